@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Veltrix twice (normal, and with ASan+UBSan
+# for the layers without Qt), runs every test, the fuzz targets for a bounded
+# time and each benchmark once.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+jobs=$(nproc)
+fuzz_seconds=${VELTRIX_FUZZ_SECONDS:-30}
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== sanitizer build (ASan + UBSan, layers without Qt)"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELTRIX_WITH_QT=OFF -DVELTRIX_SANITIZE=ON -DVELTRIX_FUZZ=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure
+
+echo "== fuzz targets (${fuzz_seconds} s each)"
+shopt -s nullglob
+pids=()
+for f in build-asan/fuzz/fuzz_*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
+  ( "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+      >"build-asan/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name FAILED"; tail -40 "build-asan/$name.log"; exit 1; } &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p"; done
+
+echo "== benchmarks (one short run each)"
+for b in build/bench/bench_* build/bench/qbench_*; do
+  [ -x "$b" ] || continue
+  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 >/dev/null
+  echo "bench $(basename "$b"): ran"
+done
+echo "== all tests passed"

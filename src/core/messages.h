@@ -1,0 +1,57 @@
+// Every message box, progress text and prompt of the program goes through
+// one interface, so that the layers without windows can report to the user
+// and tests can script the answers.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vx {
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    // Shows a box; lines are separated by '\r'. Returns true when a
+    // confirmation is answered Yes (always true for the other kinds).
+    virtual bool ShowMessage(MessageKind kind, const std::string &text) = 0;
+    // The message window: shown and repainted at once, hidden by HideProgress.
+    virtual void ShowProgress(const std::string &text) = 0;
+    virtual void HideProgress() = 0;
+    // The class password prompt; nullopt when the user cancels.
+    virtual std::optional<std::string> PromptPassword(const std::string &classname) = 0;
+    // Busy cursor around long work.
+    virtual void SetBusy(bool) {}
+};
+
+// Joins three lines with '\r' (empty lines stay) and shows them.
+bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1,
+                      const std::string &line2, const std::string &line3);
+
+// The text of an I/O result code.
+std::string IoErrorText(int code);
+// Shows the error box for an I/O result code.
+void ShowIoError(Messages &m, int code);
+
+// Maps an errno value onto the I/O result codes. ENOENT becomes 3 when
+// parentMissing says the directory itself is absent.
+int IoCodeFromErrno(int err, bool parentMissing = false);
+
+// Shows nothing and answers every confirmation with a fixed value.
+class SilentMessages : public Messages {
+public:
+    explicit SilentMessages(bool answer = true) : m_answer(answer) {}
+    bool ShowMessage(MessageKind kind, const std::string &) override
+    {
+        return kind == MessageKind::Confirmation ? m_answer : true;
+    }
+    void ShowProgress(const std::string &) override {}
+    void HideProgress() override {}
+    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
+
+private:
+    bool m_answer;
+};
+
+} // namespace vx

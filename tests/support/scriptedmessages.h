@@ -1,0 +1,64 @@
+// A Messages implementation for tests: records every message and answers
+// confirmations and password prompts from queues the test fills.
+#pragma once
+
+#include "core/messages.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vx::test {
+
+class ScriptedMessages : public Messages {
+public:
+    struct Shown {
+        MessageKind kind;
+        std::string text;
+    };
+
+    std::vector<Shown> shown;
+    std::vector<std::string> progress; // every progress text, in order
+    std::deque<bool> answers;          // for confirmations; empty => defaultAnswer
+    bool defaultAnswer = true;
+    std::deque<std::optional<std::string>> passwords;
+    std::vector<std::string> passwordPrompts;
+    bool progressVisible = false;
+
+    bool ShowMessage(MessageKind kind, const std::string &text) override
+    {
+        shown.push_back({kind, text});
+        if (kind != MessageKind::Confirmation)
+            return true;
+        if (answers.empty())
+            return defaultAnswer;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowProgress(const std::string &text) override
+    {
+        progress.push_back(text);
+        progressVisible = true;
+    }
+    void HideProgress() override { progressVisible = false; }
+    std::optional<std::string> PromptPassword(const std::string &classname) override
+    {
+        passwordPrompts.push_back(classname);
+        if (passwords.empty())
+            return std::nullopt;
+        auto p = passwords.front();
+        passwords.pop_front();
+        return p;
+    }
+
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> t;
+        for (const auto &s : shown)
+            t.push_back(s.text);
+        return t;
+    }
+};
+
+} // namespace vx::test
