@@ -1,0 +1,14 @@
+// Texts are held as Windows-1252 bytes, as the class and options files store
+// them; these convert to and from UTF-8 for the screen and for JSON.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+std::string Cp1252ToUtf8(std::string_view bytes);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+} // namespace vx
