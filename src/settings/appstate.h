@@ -32,6 +32,8 @@ struct WorkingValues {
     bool showdec = false;         // Decimal Marks display toggle
     bool showdecAtStart = false;  // showdecdef as read at start-up
     bool showcats = true;         // Mark Categories display toggle
+    bool blanknames = false;      // Blank Names display toggle
+    bool gridlines = true;        // GridLines display toggle
     int namewidth = 20;           // 20, or 14 without long names
     bool pwoption = false;        // show the password prompt
     bool classbackup = false;     // make .bkr/.bkt backups on save
