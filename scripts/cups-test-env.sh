@@ -84,6 +84,8 @@ for _ in $(seq 100); do [ -S "$sock" ] && break; sleep 0.1; done
 
 export CUPS_SERVER="$sock"
 ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" >&2
+# Rendering to PostScript through cairo keeps the fonts' text mapping, so
+# the PDF that cups-pdf makes can be read back as text.
+lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo >&2
 lpadmin -d "$queue" >&2
 echo "$sock"
