@@ -190,11 +190,17 @@ void PrintOutput::emit(std::string_view text, bool box)
     }
 }
 
-void PrintOutput::write(std::string_view text, int width)
+void PrintOutput::write(PrintText t, int width)
 {
+    std::string_view text = t.v;
     if (static_cast<int>(text.size()) < width)
         emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
     emit(text, false);
+}
+
+void PrintOutput::write(int value, int width)
+{
+    write(std::to_string(value), width);
 }
 
 void PrintOutput::write(long value, int width)
@@ -204,7 +210,7 @@ void PrintOutput::write(long value, int width)
 
 void PrintOutput::write(char c, int width)
 {
-    write(std::string_view(&c, 1), width);
+    write(PrintText(std::string_view(&c, 1)), width);
 }
 
 void PrintOutput::writeReal(double value, std::string_view format, int width)
@@ -219,16 +225,17 @@ void PrintOutput::writeReal(double value, std::string_view format, int width)
     write(buf, width);
 }
 
-void PrintOutput::writeLeft(std::string_view text, int width)
+void PrintOutput::writeLeft(PrintText t, int width)
 {
+    std::string_view text = t.v;
     emit(text, false);
     if (static_cast<int>(text.size()) < width)
         emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
 }
 
-void PrintOutput::writeBoxText(std::string_view text)
+void PrintOutput::writeBoxText(PrintText text)
 {
-    emit(text, true);
+    emit(text.v, true);
 }
 
 void PrintOutput::writeLn()
@@ -237,9 +244,9 @@ void PrintOutput::writeLn()
         check(m_sink->endLine());
 }
 
-void PrintOutput::WritePadded(std::string_view text, int width)
+void PrintOutput::WritePadded(PrintText text, int width)
 {
-    writeLeft(text.substr(0, kPaddedCut), width);
+    writeLeft(text.v.substr(0, kPaddedCut), width);
 }
 
 void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view size)

@@ -62,6 +62,16 @@ public:
     virtual void abort() = 0;
 };
 
+// Any of the program's texts (literal, std::string, view, ShortString) as a
+// write argument, without copying.
+struct PrintText {
+    std::string_view v;
+    PrintText(const char *s) : v(s) {}
+    PrintText(const std::string &s) : v(s) {}
+    PrintText(std::string_view s) : v(s) {}
+    template <std::size_t N> PrintText(const ShortString<N> &s) : v(s.str()) {}
+};
+
 int PrintSizePoints(std::string_view size);
 int RuleLineLength(std::string_view orientation, std::string_view size);
 PageOrientation OrientationFromText(std::string_view orientation);
@@ -82,17 +92,18 @@ public:
     bool OpenPrintOutput();
     void SetPrintSize(std::string_view size);
     // Right-aligned in width columns; longer items are written whole.
-    void write(std::string_view text, int width = 0);
+    void write(PrintText text, int width = 0);
+    void write(int value, int width = 0);
     void write(long value, int width = 0);
     void write(char c, int width = 0);
     // A real through a "%W.Pf" format such as MarkFormat.
     void writeReal(double value, std::string_view format, int width = 0);
     // Left-aligned: the text, then spaces up to width.
-    void writeLeft(std::string_view text, int width);
+    void writeLeft(PrintText text, int width);
     // Layout text in which the three line codes draw lines.
-    void writeBoxText(std::string_view text);
+    void writeBoxText(PrintText text);
     void writeLn();
-    void WritePadded(std::string_view text, int width);
+    void WritePadded(PrintText text, int width);
     void PrintRuleLine(std::string_view orientation, std::string_view size);
     void NewPrintPage();
     // False when the channel failed while open or while closing.

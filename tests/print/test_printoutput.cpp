@@ -100,6 +100,8 @@ TEST_F(PrintFileTest, FieldsAreRightAlignedAndLongItemsWrittenWhole)
         {[](PrintOutput &o) { o.write("ABCDEF", 3); }, "ABCDEF"},
         {[](PrintOutput &o) { o.write(42L, 4); }, "  42"},
         {[](PrintOutput &o) { o.write(-7L, 2); }, "-7"},
+        {[](PrintOutput &o) { o.write(int16_t(60), 3); }, " 60"},
+        {[](PrintOutput &o) { o.write(ShortString<20>("MATH10"), 8); }, "  MATH10"},
         {[](PrintOutput &o) { o.write(12345L, 2); }, "12345"},
         {[](PrintOutput &o) { o.write('F', 3); }, "  F"},
         {[](PrintOutput &o) { o.writeReal(72.25, "%3.1f", 5); }, " 72.2"},
