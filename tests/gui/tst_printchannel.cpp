@@ -208,6 +208,25 @@ private slots:
         m_state.PlainPrintFont = false;
     }
 
+    // Every form feed between output starts a sheet, also an empty one; a
+    // report that ends on a form feed does not eject a blank sheet.
+    void formFeedsStartPages()
+    {
+        struct Case {
+            const char *stream;
+            int pages;
+        } cases[] = {{"A\fB", 2}, {"A\f\fB", 3}, {"A\f", 1}, {"\fA", 2}, {"A\nB\f\nC", 2}};
+        for (const auto &c : cases) {
+            PrintSetup setup;
+            QString pdf = m_dir.filePath("ff.pdf");
+            setup.usePdfFile(pdf);
+            m_work.PrintToFile = false;
+            PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
+            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [&](PrintOutput &o) { o.write(c.stream); }));
+            QCOMPARE(PdfPages(pdf), c.pages);
+        }
+    }
+
     void pdfThatCannotBeWrittenReportsTheError()
     {
         m_msgs.shown.clear();
