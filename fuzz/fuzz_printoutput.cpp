@@ -1,0 +1,55 @@
+// Class texts of any bytes go through the print channel: every byte must
+// come out as exactly one code page 437 byte, and control bytes must only
+// turn into line ends, returns and page breaks.
+#include "print/printfile.h"
+#include "print/printoutput.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+struct MemorySink : vx::PrintSink {
+    std::string bytes;
+    int open(vx::PageOrientation, const vx::PrintFont &, const std::string &) override { return 0; }
+    void setFont(const vx::PrintFont &) override {}
+    int writeText(std::string_view t) override
+    {
+        bytes += vx::Utf8ToCp437(t);
+        return 0;
+    }
+    int endLine() override { return bytes += "\r\n", 0; }
+    int formFeed() override { return bytes += '\f', 0; }
+    int carriageReturn() override { return bytes += '\r', 0; }
+    int close() override { return 0; }
+    void abort() override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    std::string text(reinterpret_cast<const char *>(data), size);
+    std::size_t newlines = 0;
+    for (char c : text)
+        newlines += c == '\n';
+    for (bool box : {false, true}) {
+        vx::PrintState state;
+        vx::WorkingValues work;
+        vx::SilentMessages msgs;
+        MemorySink sink;
+        vx::PrintOutput out(state, work, msgs, &sink);
+        if (!out.OpenPrintOutput())
+            std::abort();
+        if (box)
+            out.writeBoxText(text);
+        else
+            out.write(text, static_cast<int>(size % 7));
+        out.ClosePrintOutput();
+        // The field width never exceeds the text, so no padding is added.
+        if (sink.bytes.size() != size + newlines)
+            std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "platform/printchannel.h"
+
+#include "core/messages.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrintDialog>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vx
+{
+
+QFont MakePrintFont(const PrintFont &f)
+{
+    QFont font(QString::fromStdString(f.family));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setKerning(false);
+    font.setPointSize(f.points);
+    font.setBold(f.bold);
+    return font;
+}
+
+QtPrintSink::QtPrintSink(QPrinter &printer) : m_printer(printer)
+{
+}
+
+QtPrintSink::~QtPrintSink()
+{
+    abort();
+}
+
+int QtPrintSink::open(PageOrientation orientation, const PrintFont &font, const std::string &documentName)
+{
+    abort();
+    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
+        QByteArray path = m_printer.outputFileName().toLocal8Bit();
+        if (path.isEmpty())
+            return 102;
+        // Learn why the file cannot be made before Qt hides the reason.
+        int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0666);
+        if (fd < 0)
+            return IoCodeFromErrno(errno, errno == ENOENT);
+        ::close(fd);
+    } else if (!m_printer.isValid()) {
+        return 102;
+    }
+    m_savedOrientation = m_printer.pageLayout().orientation();
+    m_printer.setPageOrientation(orientation == PageOrientation::Portrait ? QPageLayout::Portrait
+                                                                          : QPageLayout::Landscape);
+    m_printer.setDocName(QString::fromStdString(documentName));
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(&m_printer)) {
+        m_painter.reset();
+        m_printer.setPageOrientation(m_savedOrientation);
+        return 5;
+    }
+    QRectF page = m_printer.pageRect(QPrinter::DevicePixel);
+    m_width = page.width();
+    m_height = page.height();
+    m_x = m_y = 0;
+    m_lineHeight = 0;
+    m_pagePending = false;
+    m_pages = 1;
+    setFont(font);
+    return 0;
+}
+
+void QtPrintSink::setFont(const PrintFont &font)
+{
+    m_font = MakePrintFont(font);
+    if (m_painter)
+        m_painter->setFont(m_font);
+}
+
+qreal QtPrintSink::fontLineHeight() const
+{
+    return QFontMetricsF(m_font, &m_printer).lineSpacing();
+}
+
+int QtPrintSink::startPage()
+{
+    if (!m_printer.newPage())
+        return 101;
+    ++m_pages;
+    m_y = 0;
+    m_pagePending = false;
+    return 0;
+}
+
+// A form feed waits for the next output so that a report ending on one
+// does not eject an empty sheet.
+int QtPrintSink::ensureRoom()
+{
+    if (m_pagePending)
+        return startPage();
+    qreal needed = std::max(m_lineHeight, fontLineHeight());
+    if (m_y > 0 && m_y + needed > m_height)
+        return startPage();
+    return 0;
+}
+
+int QtPrintSink::writeText(std::string_view utf8)
+{
+    if (!m_painter)
+        return 103;
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QFontMetricsF fm(m_font, &m_printer);
+    while (!text.isEmpty()) {
+        if (int code = ensureRoom())
+            return code;
+        qsizetype n = 0;
+        qreal advance = 0;
+        while (n < text.size()) {
+            qsizetype step = text[n].isHighSurrogate() && n + 1 < text.size() ? 2 : 1;
+            qreal w = fm.horizontalAdvance(text.mid(n, step));
+            if (m_x + advance + w > m_width)
+                break;
+            advance += w;
+            n += step;
+        }
+        if (n == 0 && m_x > 0) {
+            if (int code = endLine())
+                return code;
+            continue;
+        }
+        if (n == 0) // not even one character fits a whole line: draw it anyway
+            n = 1, advance = fm.horizontalAdvance(text.left(1));
+        m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text.left(n));
+        m_x += advance;
+        m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+        text.remove(0, n);
+        if (!text.isEmpty()) {
+            if (int code = endLine())
+                return code;
+        }
+    }
+    return 0;
+}
+
+int QtPrintSink::endLine()
+{
+    if (!m_painter)
+        return 103;
+    if (m_pagePending) {
+        if (int code = startPage())
+            return code;
+    }
+    m_y += m_lineHeight > 0 ? m_lineHeight : fontLineHeight();
+    m_x = 0;
+    m_lineHeight = 0;
+    return 0;
+}
+
+int QtPrintSink::formFeed()
+{
+    if (!m_painter)
+        return 103;
+    if (m_pagePending) {
+        if (int code = startPage())
+            return code;
+    }
+    m_pagePending = true;
+    m_x = 0;
+    m_lineHeight = 0;
+    return 0;
+}
+
+int QtPrintSink::carriageReturn()
+{
+    if (!m_painter)
+        return 103;
+    m_x = 0;
+    return 0;
+}
+
+void QtPrintSink::finish()
+{
+    m_painter.reset();
+    m_printer.setPageOrientation(m_savedOrientation);
+}
+
+int QtPrintSink::close()
+{
+    if (!m_painter)
+        return 103;
+    bool ok = m_painter->end();
+    finish();
+    return ok ? 0 : 101;
+}
+
+void QtPrintSink::abort()
+{
+    if (!m_painter)
+        return;
+    m_printer.abort();
+    m_painter->end();
+    finish();
+}
+
+PrintSetup::PrintSetup()
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      m_sink(std::make_unique<QtPrintSink>(*m_printer))
+{
+}
+
+PrintSetup::~PrintSetup() = default;
+
+bool PrintSetup::exec(QWidget *parent)
+{
+    QPrintDialog dialog(m_printer.get(), parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintSetup::usePdfFile(const QString &path)
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(path);
+}
+
+void PrintSetup::usePrinter(const QString &name)
+{
+    m_printer->setOutputFormat(QPrinter::NativeFormat);
+    m_printer->setPrinterName(name);
+}
+
+} // namespace vx

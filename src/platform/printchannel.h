@@ -1,0 +1,77 @@
+// The printer side of the print channel: text drawn line by line with Qt's
+// printer (CUPS underneath, or a PDF file), and the printer chosen in
+// File > Print Setup, kept for the whole run.
+#pragma once
+
+#include "print/printoutput.h"
+
+#include <QFont>
+#include <QPrinter>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QWidget;
+
+namespace vx
+{
+
+class QtPrintSink : public PrintSink
+{
+public:
+    explicit QtPrintSink(QPrinter &printer);
+    ~QtPrintSink() override;
+
+    int open(PageOrientation orientation, const PrintFont &font, const std::string &documentName) override;
+    void setFont(const PrintFont &font) override;
+    int writeText(std::string_view utf8) override;
+    int endLine() override;
+    int formFeed() override;
+    int carriageReturn() override;
+    int close() override;
+    void abort() override;
+
+    // Pages begun so far in the open document.
+    int pageCount() const { return m_pages; }
+
+private:
+    int startPage();
+    int ensureRoom();
+    qreal fontLineHeight() const;
+    void finish();
+
+    QPrinter &m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    QPageLayout::Orientation m_savedOrientation = QPageLayout::Portrait;
+    qreal m_width = 0, m_height = 0;
+    qreal m_x = 0, m_y = 0;
+    qreal m_lineHeight = 0; // tallest font drawn on the current line
+    bool m_pagePending = false;
+    int m_pages = 0;
+};
+
+QFont MakePrintFont(const PrintFont &font);
+
+class PrintSetup
+{
+public:
+    PrintSetup();
+    ~PrintSetup();
+
+    QPrinter &printer() { return *m_printer; }
+    PrintSink &sink() { return *m_sink; }
+    // The standard print set-up dialog; its printer and paper stay chosen.
+    bool exec(QWidget *parent);
+    // The PDF choice without the dialog.
+    void usePdfFile(const QString &path);
+    // A named CUPS queue.
+    void usePrinter(const QString &name);
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QtPrintSink> m_sink;
+};
+
+} // namespace vx

@@ -1,0 +1,215 @@
+#include "print/printfile.h"
+
+#include "core/messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx
+{
+
+namespace
+{
+
+// Unicode of code page 437 bytes 0x80..0xFF.
+constexpr char16_t kCp437High[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+char ToCp437(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<char>(c);
+    for (int i = 0; i < 128; ++i)
+        if (kCp437High[i] == c)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int CurrentUmask()
+{
+    mode_t m = umask(0);
+    umask(m);
+    return static_cast<int>(m);
+}
+
+} // namespace
+
+std::string Utf8ToCp437(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len = b < 0x80             ? 1
+                          : (b & 0xE0) == 0xC0 ? 2
+                          : (b & 0xF0) == 0xE0 ? 3
+                          : (b & 0xF8) == 0xF0 ? 4
+                                               : 0;
+        if (len == 0 || i + len > s.size()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        char32_t c = len == 1 ? b : b & (0x7F >> len);
+        bool ok = true;
+        for (std::size_t k = 1; k < len; ++k) {
+            auto cb = static_cast<unsigned char>(s[i + k]);
+            ok = ok && (cb & 0xC0) == 0x80;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += ToCp437(c);
+        i += len;
+    }
+    return out;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        AppendUtf8(out, b < 0x80 ? char32_t(b) : char32_t(kCp437High[b - 0x80]));
+    }
+    return out;
+}
+
+PrintFileSink::PrintFileSink(std::string path) : m_path(std::move(path))
+{
+}
+
+PrintFileSink::~PrintFileSink()
+{
+    abort();
+}
+
+int PrintFileSink::open(PageOrientation, const PrintFont &, const std::string &)
+{
+    abort();
+    std::string dir = m_path.substr(0, m_path.rfind('/') + 1);
+    m_temp = m_path + ".XXXXXX";
+    m_fd = mkstemp(m_temp.data());
+    if (m_fd < 0) {
+        int err = errno;
+        struct stat st {
+        };
+        bool parentMissing = !dir.empty() && stat(dir.c_str(), &st) != 0;
+        m_temp.clear();
+        return IoCodeFromErrno(err, parentMissing);
+    }
+    // mkstemp makes the file private; the print file is an ordinary one.
+    fchmod(m_fd, static_cast<mode_t>(0666 & ~CurrentUmask()));
+    m_buffer.clear();
+    return 0;
+}
+
+int PrintFileSink::put(std::string_view bytes)
+{
+    if (m_fd < 0)
+        return 103;
+    m_buffer.append(bytes);
+    return m_buffer.size() >= 65536 ? flush() : 0;
+}
+
+int PrintFileSink::flush()
+{
+    std::size_t done = 0;
+    while (done < m_buffer.size()) {
+        ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            m_buffer.clear();
+            return IoCodeFromErrno(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    m_buffer.clear();
+    return 0;
+}
+
+int PrintFileSink::writeText(std::string_view utf8)
+{
+    return put(Utf8ToCp437(utf8));
+}
+
+int PrintFileSink::endLine()
+{
+    return put("\r\n");
+}
+
+int PrintFileSink::formFeed()
+{
+    return put("\f");
+}
+
+int PrintFileSink::carriageReturn()
+{
+    return put("\r");
+}
+
+int PrintFileSink::close()
+{
+    if (m_fd < 0)
+        return 103;
+    int code = flush();
+    if (code == 0 && fsync(m_fd) != 0)
+        code = IoCodeFromErrno(errno);
+    if (::close(m_fd) != 0 && code == 0)
+        code = IoCodeFromErrno(errno);
+    m_fd = -1;
+    if (code == 0 && std::rename(m_temp.c_str(), m_path.c_str()) != 0)
+        code = IoCodeFromErrno(errno);
+    if (code != 0)
+        unlink(m_temp.c_str());
+    m_temp.clear();
+    return code;
+}
+
+void PrintFileSink::abort()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temp.empty()) {
+        unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+    m_buffer.clear();
+}
+
+} // namespace vx

@@ -1,0 +1,377 @@
+#include "print/printoutput.h"
+
+#include "core/codepage.h"
+#include "print/printfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+
+namespace vx
+{
+
+namespace
+{
+
+constexpr int kPaddedCut = 80;
+
+struct SizeRow {
+    const char *name;
+    int points;
+    int portrait;
+    int landscape;
+};
+constexpr SizeRow kSizes[] = {
+    {"Large", 12, 74, 98}, {"Medium", 10, 88, 115}, {"Small", 8, 105, 140}, {"Tiny", 7, 125, 163}};
+
+// Unknown size names print as "Large", the first choice of every dialog.
+const SizeRow &FindSize(std::string_view size)
+{
+    for (const auto &r : kSizes)
+        if (size == r.name)
+            return r;
+    return kSizes[0];
+}
+
+std::string BoxToUtf8(std::string_view text)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char *glyph = nullptr;
+        if (i < text.size()) {
+            switch (text[i]) {
+            case LineCharVertical: glyph = "\u2502"; break;
+            case LineCharHorizontal: glyph = "\u2500"; break;
+            case LineCharCross: glyph = "\u253C"; break;
+            default: continue;
+            }
+        }
+        out += Cp1252ToUtf8(text.substr(start, i - start));
+        if (glyph)
+            out += glyph;
+        start = i + 1;
+    }
+    return out;
+}
+
+// Accepts only "%[W][.P]f" so an edited format can never reach printf as anything else.
+bool ParseRealFormat(std::string_view f, int &width, int &precision)
+{
+    width = 0;
+    precision = 6;
+    if (f.size() < 2 || f.front() != '%' || f.back() != 'f')
+        return false;
+    std::string_view body = f.substr(1, f.size() - 2);
+    auto digits = [](std::string_view s, int &v) {
+        if (s.empty() || s.size() > 2)
+            return false;
+        v = 0;
+        for (char c : s) {
+            if (!std::isdigit(static_cast<unsigned char>(c)))
+                return false;
+            v = v * 10 + (c - '0');
+        }
+        return true;
+    };
+    auto dot = body.find('.');
+    if (dot == std::string_view::npos)
+        return body.empty() || digits(body, width);
+    return (dot == 0 || digits(body.substr(0, dot), width)) && digits(body.substr(dot + 1), precision);
+}
+
+} // namespace
+
+int PrintSizePoints(std::string_view size)
+{
+    return FindSize(size).points;
+}
+
+PageOrientation OrientationFromText(std::string_view orientation)
+{
+    return orientation == "Portrait" ? PageOrientation::Portrait : PageOrientation::Landscape;
+}
+
+int RuleLineLength(std::string_view orientation, std::string_view size)
+{
+    const SizeRow &r = FindSize(size);
+    return OrientationFromText(orientation) == PageOrientation::Portrait ? r.portrait : r.landscape;
+}
+
+PrintOutput::PrintOutput(PrintState &state, const WorkingValues &work, Messages &msgs, PrintSink *printer)
+    : m_state(state), m_work(work), m_msgs(msgs), m_printer(printer)
+{
+}
+
+PrintOutput::~PrintOutput()
+{
+    if (m_sink)
+        m_sink->abort();
+}
+
+void PrintOutput::SetPrintOrientation(std::string_view orientation)
+{
+    m_orientation = OrientationFromText(orientation);
+}
+
+bool PrintOutput::OpenPrintOutput()
+{
+    if (m_sink)
+        m_sink->abort();
+    m_sink = nullptr;
+    m_failed = false;
+    PrintSink *target = m_printer;
+    int code = 0;
+    if (m_work.PrintToFile) {
+        // The device name is a file name in the class directory, never a path.
+        const std::string &name = m_work.devicename;
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+            name.find('\0') != std::string::npos) {
+            code = 3;
+        } else {
+            std::string dir = m_work.classdir;
+            if (!dir.empty() && dir.back() != '/')
+                dir += '/';
+            m_file = std::make_unique<PrintFileSink>(dir + name);
+            target = m_file.get();
+        }
+    } else if (!target) {
+        code = 102;
+    }
+    m_font = PrintFont{m_state.fontName, m_state.fontBaseSize, !m_state.PlainPrintFont};
+    if (code == 0)
+        code = target->open(m_orientation, m_font, "Veltrix");
+    if (code != 0) {
+        ShowIoError(m_msgs, code);
+        return false;
+    }
+    m_sink = target;
+    return true;
+}
+
+void PrintOutput::applyFont(int points)
+{
+    m_font = PrintFont{m_state.fontName, points, !m_state.PlainPrintFont};
+    if (m_sink)
+        m_sink->setFont(m_font);
+}
+
+void PrintOutput::SetPrintSize(std::string_view size)
+{
+    applyFont(PrintSizePoints(size));
+}
+
+void PrintOutput::check(int code)
+{
+    if (code == 0 || !m_sink)
+        return;
+    m_sink->abort();
+    m_sink = nullptr;
+    m_failed = true;
+    ShowIoError(m_msgs, code);
+}
+
+void PrintOutput::emit(std::string_view text, bool box)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size() && m_sink; ++i) {
+        char c = i < text.size() ? text[i] : '\0';
+        if (i < text.size() && c != '\f' && c != '\r' && c != '\n')
+            continue;
+        if (i > start) {
+            auto piece = text.substr(start, i - start);
+            check(m_sink->writeText(box ? BoxToUtf8(piece) : Cp1252ToUtf8(piece)));
+        }
+        start = i + 1;
+        if (!m_sink || i == text.size())
+            break;
+        check(c == '\f' ? m_sink->formFeed() : c == '\r' ? m_sink->carriageReturn() : m_sink->endLine());
+    }
+}
+
+void PrintOutput::write(PrintText t, int width)
+{
+    std::string_view text = t.v;
+    if (static_cast<int>(text.size()) < width)
+        emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
+    emit(text, false);
+}
+
+void PrintOutput::write(int value, int width)
+{
+    write(std::to_string(value), width);
+}
+
+void PrintOutput::write(long value, int width)
+{
+    write(std::to_string(value), width);
+}
+
+void PrintOutput::write(char c, int width)
+{
+    write(PrintText(std::string_view(&c, 1)), width);
+}
+
+void PrintOutput::writeReal(double value, std::string_view format, int width)
+{
+    int w = 0, p = 0;
+    if (!ParseRealFormat(format, w, p)) {
+        w = 3;
+        p = 0;
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%*.*f", w, p, value);
+    write(buf, width);
+}
+
+void PrintOutput::writeLeft(PrintText t, int width)
+{
+    std::string_view text = t.v;
+    emit(text, false);
+    if (static_cast<int>(text.size()) < width)
+        emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
+}
+
+void PrintOutput::writeBoxText(PrintText text)
+{
+    emit(text.v, true);
+}
+
+void PrintOutput::writeLn()
+{
+    if (m_sink)
+        check(m_sink->endLine());
+}
+
+void PrintOutput::WritePadded(PrintText text, int width)
+{
+    writeLeft(text.v.substr(0, kPaddedCut), width);
+}
+
+void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view size)
+{
+    writeBoxText(
+        std::string(static_cast<std::size_t>(RuleLineLength(orientation, size)), LineCharHorizontal));
+    writeLn();
+}
+
+void PrintOutput::NewPrintPage()
+{
+    emit("\f", false);
+}
+
+bool PrintOutput::ClosePrintOutput()
+{
+    if (!m_sink)
+        return !m_failed;
+    PrintSink *sink = m_sink;
+    m_sink = nullptr;
+    int code = sink->close();
+    m_file.reset();
+    if (code != 0) {
+        m_failed = true;
+        ShowIoError(m_msgs, code);
+    }
+    return !m_failed;
+}
+
+bool ConfirmPrintUnsaved(Messages &msgs)
+{
+    return ShowMessageLines(msgs, MessageKind::Confirmation, "Current class has not been saved",
+                            "Continue print anyway ?", "");
+}
+
+std::string DefaultPrintDate(bool usesystemdate, const std::tm &today)
+{
+    if (!usesystemdate)
+        return {};
+    // English names: the print text is single-byte and the same on every machine.
+    static const char *const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int wd = std::clamp(today.tm_wday, 0, 6);
+    int mon = std::clamp(today.tm_mon, 0, 11);
+    std::string s = std::string(days[wd]) + " " + std::to_string(today.tm_mday) + " " + months[mon] + " " +
+                    std::to_string(today.tm_year + 1900);
+    return s.substr(0, 20);
+}
+
+std::string DefaultPrintDate(bool usesystemdate)
+{
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DefaultPrintDate(usesystemdate, local);
+}
+
+bool PasswordFieldVisible(const PrintState &state, const WorkingValues &work)
+{
+    return state.BatchPrinting && work.pwoption;
+}
+
+void AcceptBatchPassword(PrintState &state, std::string_view typed)
+{
+    std::string up(typed);
+    for (char &c : up)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    state.BatchPassword = up;
+}
+
+bool RunPrintCommand(PrintState &state, const AppState &app, Messages &msgs, bool plainFont, bool asksUnsaved,
+                     const std::function<void()> &report, const std::function<std::string()> &today)
+{
+    state.PlainPrintFont = plainFont;
+    state.PrintDate = today ? today() : DefaultPrintDate(app.opt.usesystemdate);
+    bool go = !asksUnsaved || !app.cls.classopen || app.cls.saved || ConfirmPrintUnsaved(msgs);
+    if (go && report)
+        report();
+    state.BatchPrinting = false;
+    return go;
+}
+
+bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body)
+{
+    out.SetPrintOrientation(orientation);
+    if (!out.OpenPrintOutput())
+        return false;
+    if (body)
+        body(out);
+    bool ok = out.ClosePrintOutput();
+    msgs.HideProgress();
+    return ok;
+}
+
+BatchResult PrintBatch(PrintOutput &out, Messages &msgs, std::string_view orientation,
+                       const std::vector<std::string> &classNames,
+                       const std::function<bool(const std::string &name)> &loadBatch, const ReportBody &body,
+                       const std::function<void()> &reloadOpenClass, bool breakOnlyAfterPrinted)
+{
+    BatchResult r;
+    if (classNames.empty())
+        return r;
+    out.SetPrintOrientation(orientation);
+    if (!out.OpenPrintOutput())
+        return r;
+    r.opened = true;
+    for (std::size_t i = 0; i < classNames.size() && !out.failed(); ++i) {
+        const std::string &name = classNames[i];
+        bool loaded = loadBatch && loadBatch(name);
+        if (loaded) {
+            if (body)
+                body(out);
+            r.printed.push_back(name);
+        } else {
+            r.skipped.push_back(name);
+        }
+        if (i + 1 < classNames.size() && (loaded || !breakOnlyAfterPrinted))
+            out.NewPrintPage();
+    }
+    out.ClosePrintOutput();
+    msgs.HideProgress();
+    if (reloadOpenClass)
+        reloadOpenClass();
+    return r;
+}
+
+} // namespace vx
