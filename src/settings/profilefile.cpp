@@ -163,7 +163,11 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string s = Clean(section), k = Clean(key), v = Clean(value);
-    m->ini.SetValue(s.c_str(), k.c_str(), v.c_str(), nullptr, true);
+    // Without multi-key mode the first entry of the key takes the value in
+    // place, keeping its spelling, position and comment, as Windows does.
+    m->ini.SetMultiKey(false);
+    m->ini.SetValue(s.c_str(), k.c_str(), v.c_str(), nullptr, false);
+    m->ini.SetMultiKey(true);
 }
 
 int ProfileFile::Save() const
