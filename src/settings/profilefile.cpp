@@ -90,7 +90,6 @@ struct ProfileFile::Impl {
     Impl()
     {
         ini.SetSpaces(false);
-        ini.SetQuotes(true);
     }
 };
 
@@ -157,12 +156,23 @@ std::string ProfileFile::ReadString(std::string_view section, std::string_view k
 {
     const std::string s(section), k(key);
     const char *v = m->ini.GetValue(s.c_str(), k.c_str(), nullptr);
-    return v ? std::string(v) : std::string(def);
+    if (!v)
+        return std::string(def);
+    // Quotes around a value are not part of it.
+    std::string_view r(v);
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"')
+        r = r.substr(1, r.size() - 2);
+    return std::string(r);
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
-    const std::string s = Clean(section), k = Clean(key), v = Clean(value);
+    const std::string s = Clean(section), k = Clean(key);
+    std::string v = Clean(value);
+    // Quoted, a value keeps its outer blanks and its own quotes.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!v.empty() && (blank(v.front()) || blank(v.back()) || (v.size() >= 2 && v.front() == '"' && v.back() == '"')))
+        v = '"' + v + '"';
     // Without multi-key mode the first entry of the key takes the value in
     // place, keeping its spelling, position and comment, as Windows does.
     m->ini.SetMultiKey(false);

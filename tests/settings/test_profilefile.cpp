@@ -108,6 +108,10 @@ TEST(ProfileFile, ValuesAreBytesAndStayOnOneLine)
     ASSERT_EQ(WriteProfileString(path, "class", "evil", "a\r\n[class]\r\nteachername=x"), 0);
     EXPECT_EQ(ReadProfileString(path, "class", "teachername", ""), name);
     EXPECT_EQ(ReadProfileString(path, "class", "evil", ""), "a[class]teachername=x");
+    for (const std::string v : {" lead", "trail\t", "\"quoted\"", "\"", "\"half", "in\"side"}) {
+        ASSERT_EQ(WriteProfileString(path, "q", "v", v), 0);
+        EXPECT_EQ(ReadProfileString(path, "q", "v", ""), v);
+    }
 }
 
 TEST(ProfileFile, KeepsModeAndWritesThroughLinks)
