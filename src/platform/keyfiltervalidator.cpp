@@ -2,7 +2,8 @@
 
 #include "platform/qtext.h"
 
-namespace vx {
+namespace vx
+{
 
 KeyFilterValidator::KeyFilterValidator(const KeyFilter &filter, QObject *parent)
     : QValidator(parent), m_filter(filter)

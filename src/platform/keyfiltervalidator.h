@@ -6,9 +6,11 @@
 
 #include <QValidator>
 
-namespace vx {
+namespace vx
+{
 
-class KeyFilterValidator : public QValidator {
+class KeyFilterValidator : public QValidator
+{
     Q_OBJECT
 public:
     explicit KeyFilterValidator(const KeyFilter &filter, QObject *parent = nullptr);

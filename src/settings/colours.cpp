@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 struct NamedColour {
     const char *name;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
 // The colour of a name, matched without regard to case; none for a name
 // outside the table.

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t LineWidth = 255;
 
@@ -28,7 +30,10 @@ bool ReadLine(std::FILE *f, std::string &line)
     return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // The number in front of a comment: its leading digits, 0 when there are
 // none, saturated well above the largest comment number.

@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 // Receives the texts for the title window's message line.
 using ProgressText = std::function<void(const std::string &)>;

@@ -8,7 +8,8 @@
 
 namespace fs = std::filesystem;
 
-namespace vx {
+namespace vx
+{
 
 void NormaliseDirectory(std::string &path, std::size_t width)
 {

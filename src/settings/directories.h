@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 constexpr std::size_t PathWidth = 255;
 

@@ -2,9 +2,11 @@
 // and on every reset, and gives back as it found them at exit.
 #pragma once
 
-namespace vx {
+namespace vx
+{
 
-class KeyboardLocks {
+class KeyboardLocks
+{
 public:
     virtual ~KeyboardLocks() = default;
     // Remembers the current lock states for RestoreState.
@@ -16,7 +18,8 @@ public:
 
 // Changes nothing and only keeps the wanted states: for runs without a
 // keyboard of their own (no X11 display, the command-line tool, tests).
-class RecordedKeyboardLocks : public KeyboardLocks {
+class RecordedKeyboardLocks : public KeyboardLocks
+{
 public:
     bool capsLock = false;
     bool numLock = false;

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
-class KeyFilter {
+class KeyFilter
+{
 public:
     constexpr KeyFilter(bool digits, bool letters, std::string_view extra)
     {

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 bool ParseFormat(const std::string &fmt, int &width, int &precision)
 {
@@ -54,6 +56,9 @@ std::string FormatMark(double x, const std::string &fmt)
     return s;
 }
 
-std::string FormatPercent(double x) { return FormatMark(x, "%.1f"); }
+std::string FormatPercent(double x)
+{
+    return FormatMark(x, "%.1f");
+}
 
 } // namespace vx

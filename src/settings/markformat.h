@@ -4,9 +4,13 @@
 
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
-inline std::string MarkFormatFor(bool showdec) { return showdec ? "%3.1f" : "%3.0f"; }
+inline std::string MarkFormatFor(bool showdec)
+{
+    return showdec ? "%3.1f" : "%3.0f";
+}
 
 // x formatted as printf would with fmt, which must be of the form
 // "%[width][.precision]f"; any other format is taken as "%3.0f". The

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <optional>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t ValueWidth = 255;
 
@@ -69,7 +71,8 @@ std::optional<double> ParseReal(std::string_view s)
     return neg ? -v : v;
 }
 
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const ProfileFile &p) : m_p(p) {}
 
@@ -84,8 +87,7 @@ public:
             v.resize(ValueWidth);
         return v;
     }
-    template <std::size_t N>
-    void Text(const char *section, const char *key, ShortString<N> &out) const
+    template <std::size_t N> void Text(const char *section, const char *key, ShortString<N> &out) const
     {
         if (auto v = Raw(section, key))
             out = *v;
@@ -119,7 +121,10 @@ private:
     const ProfileFile &m_p;
 };
 
-std::string Toggle(bool b) { return b ? "1" : "0"; }
+std::string Toggle(bool b)
+{
+    return b ? "1" : "0";
+}
 
 std::string Name(Colour c, Colour fallback)
 {
@@ -296,8 +301,8 @@ bool LoadOptions(AppState &st, const ProgressText &progress)
     w.PrintToFile = false;
     w.showdec = st.opt.showdecdef;
     w.showdecAtStart = st.opt.showdecdef;
-    w.classdir = st.opt.defdatapath.empty() ? w.startupdir
-                                            : ExpandDirectory(st.opt.defdatapath, w.startupdir);
+    w.classdir =
+        st.opt.defdatapath.empty() ? w.startupdir : ExpandDirectory(st.opt.defdatapath, w.startupdir);
     NormaliseDirectory(w.classdir, PathWidth * 4);
     return found;
 }

@@ -10,7 +10,8 @@
 
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 // What start-up takes from the process, gathered so tests can set it.
 struct StartupEnv {

@@ -15,9 +15,11 @@
 
 namespace fs = std::filesystem;
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 bool IsCommentOrBlank(std::string_view line)
 {
@@ -87,13 +89,12 @@ struct ProfileFile::Impl {
     std::string preamble;
     std::string trailer;
 
-    Impl()
-    {
-        ini.SetSpaces(false);
-    }
+    Impl() { ini.SetSpaces(false); }
 };
 
-ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m(std::make_unique<Impl>()) {}
+ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m(std::make_unique<Impl>())
+{
+}
 ProfileFile::~ProfileFile() = default;
 
 bool ProfileFile::Load()
@@ -152,7 +153,8 @@ bool ProfileFile::Load()
     return true;
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view def) const
 {
     const std::string s(section), k(key);
     const char *v = m->ini.GetValue(s.c_str(), k.c_str(), nullptr);
@@ -171,7 +173,8 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     std::string v = Clean(value);
     // Quoted, a value keeps its outer blanks and its own quotes.
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    if (!v.empty() && (blank(v.front()) || blank(v.back()) || (v.size() >= 2 && v.front() == '"' && v.back() == '"')))
+    if (!v.empty() &&
+        (blank(v.front()) || blank(v.back()) || (v.size() >= 2 && v.front() == '"' && v.back() == '"')))
         v = '"' + v + '"';
     // Without multi-key mode the first entry of the key takes the value in
     // place, keeping its spelling, position and comment, as Windows does.
@@ -249,7 +252,8 @@ int WriteFileAtomically(const std::string &path, std::string_view data)
     if (fd < 0)
         return IoCodeFromErrno(errno);
 
-    struct stat st {};
+    struct stat st {
+    };
     ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
 
     auto fail = [&](int err) {

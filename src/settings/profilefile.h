@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
-class ProfileFile {
+class ProfileFile
+{
 public:
     explicit ProfileFile(std::string path);
     ~ProfileFile();

@@ -5,17 +5,20 @@
 
 using namespace vx;
 
-class TestKeyFilterValidator : public QObject {
+class TestKeyFilterValidator : public QObject
+{
     Q_OBJECT
 private slots:
     void dropsCharactersOutsideTheSet_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("digits only") << "12ab3" << "123";
+        QTest::newRow("digits only") << "12ab3"
+                                     << "123";
         QTest::newRow("accented letter") << QString::fromUtf8("9\u00e98") << "98";
         QTest::newRow("outside Windows-1252") << QString::fromUtf8("1\u4e002") << "12";
-        QTest::newRow("all dropped") << "x-y" << "";
+        QTest::newRow("all dropped") << "x-y"
+                                     << "";
     }
     void dropsCharactersOutsideTheSet()
     {

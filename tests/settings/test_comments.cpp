@@ -9,7 +9,8 @@ using namespace vx;
 using vx::test::TempDir;
 using vx::test::WriteFile;
 
-namespace {
+namespace
+{
 
 Comments LoadText(const std::string &text, std::vector<std::string> *progress = nullptr)
 {
@@ -37,7 +38,9 @@ TEST(Comments, LinesByTheirNumbers)
                                 "13Xword\r\n"
                                 "1-2 bad number\r\n"
                                 "999 last number\n"
-                                "42 " + std::string(100, 'x') + "\n"
+                                "42 " +
+                                std::string(100, 'x') +
+                                "\n"
                                 "99999999999999999999 huge\n");
     struct Case {
         int number;
@@ -48,7 +51,7 @@ TEST(Comments, LinesByTheirNumbers)
         {1234, std::nullopt},
         {8, std::nullopt},
         {12, " one space kept"},
-        {13, "ord"}, // the number is read from the first three characters, the fourth is dropped
+        {13, "ord"},       // the number is read from the first three characters, the fourth is dropped
         {1, "bad number"}, // digits before the first other character
         {0, std::nullopt},
         {999, "last number"},
@@ -85,7 +88,8 @@ TEST(Comments, AtMostAHundred)
         std::vector<std::string> progress;
         const Comments c = LoadText(text, &progress);
         EXPECT_EQ(c.commcount, k.count) << k.lines;
-        EXPECT_EQ(CommentText(c, 100), k.lines >= 100 ? std::optional<std::string>("text 100") : std::nullopt);
+        EXPECT_EQ(CommentText(c, 100),
+                  k.lines >= 100 ? std::optional<std::string>("text 100") : std::nullopt);
         EXPECT_EQ(CommentText(c, 101), std::nullopt);
         std::vector<std::string> expected{"Loading comments file ..."};
         if (k.warned)

@@ -18,8 +18,13 @@ TEST(Directories, Normalise)
         std::size_t width;
         std::string out;
     } cases[] = {
-        {"", 255, ""},           {"/", 255, "/"},   {"/data", 255, "/data/"}, {"/data/", 255, "/data/"},
-        {"/Mixed/Case", 255, "/Mixed/Case/"},       {"ab", 255, "ab/"},       {"/abc", 4, "/abc"},
+        {"", 255, ""},
+        {"/", 255, "/"},
+        {"/data", 255, "/data/"},
+        {"/data/", 255, "/data/"},
+        {"/Mixed/Case", 255, "/Mixed/Case/"},
+        {"ab", 255, "ab/"},
+        {"/abc", 4, "/abc"},
     };
     for (auto c : cases) {
         NormaliseDirectory(c.in, c.width);
@@ -48,7 +53,7 @@ TEST(Directories, Validate)
         {"~", true, t.file("home/")},
         {"~/Work", true, t.file("home/Work/")},
         {"Sub", true, start + "Sub/"},
-        {"sub", false, start + "sub"},  // case matters
+        {"sub", false, start + "sub"},     // case matters
         {"plain", false, start + "plain"}, // a file is no directory
         {"~nobody/x", false, start + "~nobody/x"},
         {t.file("gone"), false, t.file("gone")},

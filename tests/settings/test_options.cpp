@@ -16,7 +16,8 @@ using vx::test::ScriptedMessages;
 using vx::test::TempDir;
 using vx::test::WriteFile;
 
-namespace {
+namespace
+{
 
 // A state whose start-up and options directory is dir.
 AppState StateIn(const TempDir &t)
@@ -170,18 +171,25 @@ TEST(Options, NumbersAndRanges)
         const char *key, *value;
         int expected;
     } cases[] = {
-        {"rwterm", "7", 7},         {"rwterm", "-0x2", 1},      {"rwterm", "11", 10},
-        {"rwterm", "0x", 3},        {"rwterm", "7 7", 3},       {"rwterm", "+4", 4},
-        {"hflen", "6", 6},          {"hflen", "5", 3},          {"hflen", "60", 6},
-        {"extradef", "-1", 0},      {"numoftermsdef", "0xa", 10},
+        {"rwterm", "7", 7},
+        {"rwterm", "-0x2", 1},
+        {"rwterm", "11", 10},
+        {"rwterm", "0x", 3},
+        {"rwterm", "7 7", 3},
+        {"rwterm", "+4", 4},
+        {"hflen", "6", 6},
+        {"hflen", "5", 3},
+        {"hflen", "60", 6},
+        {"extradef", "-1", 0},
+        {"numoftermsdef", "0xa", 10},
     };
     for (const auto &c : cases) {
         TempDir t;
         WriteFile(t.file("vxwin.ini"), std::string("[class]\n") + c.key + "=" + c.value + "\n");
         AppState st = StateIn(t);
         LoadOptions(st);
-        const int got = std::string(c.key) == "rwterm"   ? st.opt.rwterm
-                        : std::string(c.key) == "hflen"  ? st.opt.hflen
+        const int got = std::string(c.key) == "rwterm"     ? st.opt.rwterm
+                        : std::string(c.key) == "hflen"    ? st.opt.hflen
                         : std::string(c.key) == "extradef" ? st.opt.extradef
                                                            : st.opt.numoftermsdef;
         EXPECT_EQ(got, c.expected) << c.key << "=" << c.value;
@@ -190,8 +198,8 @@ TEST(Options, NumbersAndRanges)
     struct Real {
         const char *value;
         double expected;
-    } reals[] = {{"65", 65}, {"  12.5", 12.5}, {"1e1", 10}, {".5", 0.5}, {"-3", 0},
-                 {"150", 100}, {"12,5", 0}, {"1e999", 0}, {"nan", 0}, {"65abc", 0}};
+    } reals[] = {{"65", 65},   {"  12.5", 12.5}, {"1e1", 10},  {".5", 0.5}, {"-3", 0},
+                 {"150", 100}, {"12,5", 0},      {"1e999", 0}, {"nan", 0},  {"65abc", 0}};
     for (const auto &c : reals) {
         TempDir t;
         WriteFile(t.file("vxwin.ini"), std::string("[class]\nrwmark=") + c.value + "\n");
@@ -220,12 +228,12 @@ TEST(Options, SaveWritesTheSectionsInOrder)
               (std::vector<std::string>{"threshold=65.0", "rwterm=3", "rwmark=65.0", "statsprintdef=Term",
                                         "catprintdef=1", "markdescprintdef=1", "hflen=3", "uselongnames=1",
                                         "extradef=2", "teachername=", "numoftermsdef=4"}));
-    EXPECT_EQ(Section(text, "colours"),
-              (std::vector<std::string>{"colorschemestr=Default", "backgroundcolor=clBlue",
-                                        "color_studinfo=clNavy", "color_headings=clNavy", "color_marks=clNavy",
-                                        "color_catmarks=clGreen", "color_termmarks=clPurple",
-                                        "color_finalmarks=clRed", "color_averages=clNavy",
-                                        "color_changed=clRed"}));
+    EXPECT_EQ(
+        Section(text, "colours"),
+        (std::vector<std::string>{"colorschemestr=Default", "backgroundcolor=clBlue", "color_studinfo=clNavy",
+                                  "color_headings=clNavy", "color_marks=clNavy", "color_catmarks=clGreen",
+                                  "color_termmarks=clPurple", "color_finalmarks=clRed",
+                                  "color_averages=clNavy", "color_changed=clRed"}));
     std::vector<std::string> groups{"nummkgroupsdef=4"};
     const char *letters[] = {"A", "B", "C", "D"};
     const int lo[] = {80, 70, 60, 50}, hi[] = {100, 79, 69, 59};
@@ -236,10 +244,11 @@ TEST(Options, SaveWritesTheSectionsInOrder)
         groups.push_back("letgrade" + n + "=" + (k <= 4 ? letters[k - 1] : ""));
     }
     EXPECT_EQ(Section(text, "mark groups"), groups);
-    EXPECT_EQ(Section(text, "system"),
-              (std::vector<std::string>{"classbackupdef=0", "usesystemdate=1", "numlock_on=1", "pwoptionondef=0",
-                                        "capslock_on=1", "defrecext=REC", "deftxtext=TXT", "devicename=LOG.TXT",
-                                        "printsizedef=Large", "defdatapath=", "commfilepath="}));
+    EXPECT_EQ(
+        Section(text, "system"),
+        (std::vector<std::string>{"classbackupdef=0", "usesystemdate=1", "numlock_on=1", "pwoptionondef=0",
+                                  "capslock_on=1", "defrecext=REC", "deftxtext=TXT", "devicename=LOG.TXT",
+                                  "printsizedef=Large", "defdatapath=", "commfilepath="}));
     EXPECT_EQ(text.find("fallbackpassword"), std::string::npos);
     EXPECT_EQ(text.find("[misc]"), std::string::npos);
     EXPECT_EQ(text.find("[school info]"), std::string::npos);
@@ -268,8 +277,8 @@ TEST(Options, SavedOptionsReadBackAndHandWritingSurvives)
     ASSERT_TRUE(SaveShutdownOptions(st, m));
 
     const std::string text = ReadFile(t.file("vxwin.ini"));
-    for (const char *kept : {"; my school's settings", "; keep this", "mynote=hello", "fallbackpassword=TULIP",
-                             "[mine]", "x=1", "; last words", "threshold=42.2"})
+    for (const char *kept : {"; my school's settings", "; keep this", "mynote=hello",
+                             "fallbackpassword=TULIP", "[mine]", "x=1", "; last words", "threshold=42.2"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
 
     AppState again = StateIn(t);
@@ -387,7 +396,8 @@ TEST(OptionsLocation, FindsWinIniAndTheOptionsDirectory)
         for (const char *f : {"win/WIN.INI", "xdg/veltrix/WIN.INI", "home/.config/veltrix/WIN.INI"})
             std::filesystem::remove(t.file(f));
         WriteFile(c.winini + "/WIN.INI",
-                  c.hasKey ? "[windows]\r\nload=\r\n[VELTRIX]\r\nINIFILEPATH=" + c.value + "\r\n" : "[windows]\r\n");
+                  c.hasKey ? "[windows]\r\nload=\r\n[VELTRIX]\r\nINIFILEPATH=" + c.value + "\r\n"
+                           : "[windows]\r\n");
         StartupEnv env;
         env.cwd = "/work/start";
         env.home = t.file("home");
@@ -482,9 +492,14 @@ TEST(Colours, NamesBothWays)
     struct Case {
         const char *name;
         std::optional<Colour> rgb;
-    } cases[] = {{"clBlue", Colour{0, 0, 255}}, {"CLBLUE", Colour{0, 0, 255}}, {"clsilver", Colour{192, 192, 192}},
-                 {"clFuchsia", Colour{255, 0, 255}}, {"clPink", std::nullopt}, {"", std::nullopt},
-                 {"clBlu", std::nullopt}, {"clBluee", std::nullopt}};
+    } cases[] = {{"clBlue", Colour{0, 0, 255}},
+                 {"CLBLUE", Colour{0, 0, 255}},
+                 {"clsilver", Colour{192, 192, 192}},
+                 {"clFuchsia", Colour{255, 0, 255}},
+                 {"clPink", std::nullopt},
+                 {"", std::nullopt},
+                 {"clBlu", std::nullopt},
+                 {"clBluee", std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(ColourFromName(c.name), c.rgb) << c.name;
     EXPECT_EQ(ColourName(Colour{0, 0, 255}), "clBlue");
@@ -498,10 +513,10 @@ TEST(MarkFormat, FormatsLikePrintfInEveryLocale)
         double x;
         const char *fmt, *expected;
     } cases[] = {
-        {65, "%3.1f", "65.0"},     {7.25, "%3.1f", "7.2"},   {7.35, "%3.1f", "7.3"}, {100, "%3.0f", "100"},
-        {5, "%3.0f", "  5"},       {-1, "%3.0f", " -1"},     {0.5, "%3.0f", "  0"},  {1.5, "%3.0f", "  2"},
-        {65, "%.1f", "65.0"},      {0, "%.1f", "0.0"},       {12.345, "%6.2f", " 12.35"},
-        {3, "%s", "  3"},          {3, "%3.1f%n", "  3"},    {1234.5, "%3.0f", "1234"},
+        {65, "%3.1f", "65.0"}, {7.25, "%3.1f", "7.2"},    {7.35, "%3.1f", "7.3"},      {100, "%3.0f", "100"},
+        {5, "%3.0f", "  5"},   {-1, "%3.0f", " -1"},      {0.5, "%3.0f", "  0"},       {1.5, "%3.0f", "  2"},
+        {65, "%.1f", "65.0"},  {0, "%.1f", "0.0"},        {12.345, "%6.2f", " 12.35"}, {3, "%s", "  3"},
+        {3, "%3.1f%n", "  3"}, {1234.5, "%3.0f", "1234"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatMark(c.x, c.fmt), c.expected) << c.x << " " << c.fmt;

@@ -21,8 +21,8 @@ TEST(ProfileFile, ReadsLikeAWindowsProfile)
     struct Case {
         const char *section, *key, *expected;
     } cases[] = {
-        {"class", "threshold", "12.5"},  // names match without regard to case, blanks trimmed
-        {"CLASS", "RWTERM", "3"},        // the first of two equal keys counts
+        {"class", "threshold", "12.5"},      // names match without regard to case, blanks trimmed
+        {"CLASS", "RWTERM", "3"},            // the first of two equal keys counts
         {"colours", "color_marks", "clRed"}, // LF-only lines
         {"colours", "quoted", "  padded "},
         {"colours", "noequals", "dflt"}, // a line without '=' is no key
@@ -124,7 +124,8 @@ TEST(ProfileFile, KeepsModeAndWritesThroughLinks)
     ASSERT_EQ(WriteProfileString(link, "a", "b", "2"), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadProfileString(real, "a", "b", ""), "2");
-    struct stat st {};
+    struct stat st {
+    };
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 
-namespace vx::test {
+namespace vx::test
+{
 
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
