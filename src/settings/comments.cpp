@@ -102,6 +102,11 @@ void LoadComments(Comments &comments, const std::string &commfilepath, const std
     std::fclose(f);
 }
 
+void LoadComments(AppState &st, const ProgressText &progress)
+{
+    LoadComments(st.comments, st.opt.commfilepath.str(), st.work.startupdir, progress);
+}
+
 std::optional<std::string> CommentText(const Comments &comments, int number)
 {
     if (number < 0 || number > 999)

@@ -22,6 +22,8 @@ constexpr int CommentTextWidth = 75;
 // start-up directory) into comments. A missing file leaves no comments.
 void LoadComments(Comments &comments, const std::string &commfilepath, const std::string &startupdir,
                   const ProgressText &progress = {});
+// The same for the program's state: st.opt.commfilepath into st.comments.
+void LoadComments(AppState &st, const ProgressText &progress = {});
 // Parses the lines of a comments file already open.
 void LoadCommentsFrom(Comments &comments, std::FILE *f, const ProgressText &progress = {});
 

@@ -110,7 +110,7 @@ public:
         if (auto v = Raw(section, key))
             out = std::clamp(ParseReal(*v).value_or(0.0), lo, hi);
     }
-    void Colour_(const char *section, const char *key, Colour &out) const
+    void ColourValue(const char *section, const char *key, Colour &out) const
     {
         if (auto v = Raw(section, key))
             if (auto c = ColourFromName(*v))
@@ -225,6 +225,7 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Toggle("class", "catprintdef", o.catprintdef);
     r.Toggle("class", "markdescprintdef", o.markdescprintdef);
     r.Int("class", "hflen", o.hflen, SHRT_MIN, SHRT_MAX);
+    // Only two widths exist; anything else takes the nearer end.
     if (o.hflen != 3 && o.hflen != 6)
         o.hflen = o.hflen > 6 ? 6 : 3;
     r.Toggle("class", "uselongnames", o.uselongnames);
@@ -233,15 +234,15 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Int("class", "numoftermsdef", o.numoftermsdef, 1, MaxTerms);
 
     r.Text("colours", "colorschemestr", o.colorschemestr);
-    r.Colour_("colours", "backgroundcolor", o.backgroundcolor);
-    r.Colour_("colours", "color_studinfo", o.color_studinfo);
-    r.Colour_("colours", "color_headings", o.color_headings);
-    r.Colour_("colours", "color_marks", o.color_marks);
-    r.Colour_("colours", "color_catmarks", o.color_catmarks);
-    r.Colour_("colours", "color_termmarks", o.color_termmarks);
-    r.Colour_("colours", "color_finalmarks", o.color_finalmarks);
-    r.Colour_("colours", "color_averages", o.color_averages);
-    r.Colour_("colours", "color_changed", o.color_changed);
+    r.ColourValue("colours", "backgroundcolor", o.backgroundcolor);
+    r.ColourValue("colours", "color_studinfo", o.color_studinfo);
+    r.ColourValue("colours", "color_headings", o.color_headings);
+    r.ColourValue("colours", "color_marks", o.color_marks);
+    r.ColourValue("colours", "color_catmarks", o.color_catmarks);
+    r.ColourValue("colours", "color_termmarks", o.color_termmarks);
+    r.ColourValue("colours", "color_finalmarks", o.color_finalmarks);
+    r.ColourValue("colours", "color_averages", o.color_averages);
+    r.ColourValue("colours", "color_changed", o.color_changed);
 
     r.Int("mark groups", "nummkgroupsdef", o.nummkgroupsdef, 0, MaxGroups);
     for (int k = 1; k <= MaxGroups; ++k) {

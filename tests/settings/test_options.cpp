@@ -523,3 +523,36 @@ TEST(MarkFormat, FormatsLikePrintfInEveryLocale)
     EXPECT_EQ(MarkFormatFor(true), "%3.1f");
     EXPECT_EQ(MarkFormatFor(false), "%3.0f");
 }
+
+TEST(Startup, TheWholeOrderFromWinIniToTheEmptyClass)
+{
+    TempDir t;
+    std::filesystem::create_directories(t.file("win"));
+    std::filesystem::create_directories(t.file("opts"));
+    std::filesystem::create_directories(t.file("comm"));
+    std::filesystem::create_directories(t.file("start"));
+    WriteFile(t.file("win/WIN.INI"), "[Veltrix]\r\ninifilepath=" + t.file("opts") + "\r\n");
+    WriteFile(t.file("opts/vxwin.ini"), "[system]\r\ncommfilepath=" + t.file("comm/") +
+                                            "\r\ncapslock_on=0\r\n[class]\r\nuselongnames=0\r\n");
+    WriteFile(t.file("comm/COMMENTS.VX"), "21 Needs to hand in homework\r\n");
+
+    StartupEnv env;
+    env.cwd = t.file("start");
+    env.windir = t.file("win");
+    AppState st;
+    std::vector<std::string> progress;
+    const auto report = [&](const std::string &s) { progress.push_back(s); };
+    LoadOptionsLocation(st.work, env);
+    EXPECT_TRUE(LoadOptions(st, report));
+    LoadComments(st, report);
+    RecordedKeyboardLocks locks;
+    locks.capsLock = true;
+    ResetToEmptyClass(st, locks);
+
+    EXPECT_EQ(progress, (std::vector<std::string>{"Loading options file ...", "Loading comments file ..."}));
+    EXPECT_EQ(st.work.optionsdir, t.file("opts/"));
+    EXPECT_EQ(st.work.classdir, t.file("start/"));
+    EXPECT_EQ(CommentText(st.comments, 21), "Needs to hand in homework");
+    EXPECT_FALSE(locks.capsLock);
+    EXPECT_EQ(st.work.namewidth, 14);
+}
