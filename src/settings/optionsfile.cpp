@@ -229,7 +229,7 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     if (o.hflen != 3 && o.hflen != 6)
         o.hflen = o.hflen > 6 ? 6 : 3;
     r.Toggle("class", "uselongnames", o.uselongnames);
-    r.Int("class", "extradef", o.extradef, 0, MaxStudents);
+    r.Int("class", "extradef", o.extradef, 0, 60);
     r.Text("class", "teachername", o.teachername);
     r.Int("class", "numoftermsdef", o.numoftermsdef, 1, MaxTerms);
 

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vx;
 using vx::test::ReadFile;
@@ -278,7 +280,7 @@ TEST(Options, SavedOptionsReadBackAndHandWritingSurvives)
 
     const std::string text = ReadFile(t.file("vxwin.ini"));
     for (const char *kept : {"; my school's settings", "; keep this", "mynote=hello",
-                             "fallbackpassword=TULIP", "[mine]", "x=1", "; last words", "threshold=42.2"})
+                             "fallbackpassword=TULIP", "[mine]", "x=1", "; last words", "threshold=42.2", "rwmark=0.0"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
 
     AppState again = StateIn(t);
@@ -555,4 +557,20 @@ TEST(Startup, TheWholeOrderFromWinIniToTheEmptyClass)
     EXPECT_EQ(CommentText(st.comments, 21), "Needs to hand in homework");
     EXPECT_FALSE(locks.capsLock);
     EXPECT_EQ(st.work.namewidth, 14);
+}
+
+TEST(Options, UnwritableOptionsDirectory)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    TempDir t;
+    WriteFile(t.file("vxwin.ini"), "[class]\r\nrwterm=4\r\n");
+    ::chmod(t.dir().c_str(), 0500);
+    AppState st = StateIn(t);
+    ASSERT_TRUE(LoadOptions(st));
+    ScriptedMessages m;
+    EXPECT_FALSE(SaveOptions(st, m));
+    ::chmod(t.dir().c_str(), 0700);
+    EXPECT_EQ(m.texts(), std::vector<std::string>{"File access denied."});
+    EXPECT_EQ(ReadFile(t.file("vxwin.ini")), "[class]\r\nrwterm=4\r\n");
 }
