@@ -3,6 +3,7 @@
 #include "settings/directories.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace vx
 {
@@ -90,7 +91,8 @@ void LoadComments(Comments &comments, const std::string &commfilepath, const std
     Clear(comments);
     const std::string dir = commfilepath.empty() ? startupdir : commfilepath;
     const std::string path = FindFileNoCase(dir, "COMMENTS.VX");
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    std::error_code ec;
+    std::FILE *f = std::filesystem::is_directory(path, ec) ? nullptr : std::fopen(path.c_str(), "rb");
     if (!f) {
         if (progress)
             progress("Comments file not found ...");

@@ -47,7 +47,7 @@ std::string FormatMark(double x, const std::string &fmt)
     } else if (std::isinf(x)) {
         s = x < 0 ? "-inf" : "inf";
     } else {
-        char buf[400];
+        char buf[512]; // room for the widest double in fixed notation
         auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, precision);
         s.assign(buf, r.ec == std::errc() ? r.ptr : buf);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 using namespace vx;
@@ -106,7 +107,9 @@ TEST(Comments, MissingFileGivesNone)
     c.commindex[4] = 2;
     std::vector<std::string> progress;
     LoadComments(c, t.dir(), t.dir(), [&](const std::string &s) { progress.push_back(s); });
-    EXPECT_EQ(progress, std::vector<std::string>{"Comments file not found ..."});
+    std::filesystem::create_directory(t.file("COMMENTS.VX"));
+    LoadComments(c, t.dir(), t.dir(), [&](const std::string &s) { progress.push_back(s); });
+    EXPECT_EQ(progress, std::vector<std::string>(2, "Comments file not found ..."));
     EXPECT_EQ(c.commcount, 0);
     EXPECT_EQ(CommentText(c, 4), std::nullopt);
 }

@@ -279,8 +279,9 @@ TEST(Options, SavedOptionsReadBackAndHandWritingSurvives)
     ASSERT_TRUE(SaveShutdownOptions(st, m));
 
     const std::string text = ReadFile(t.file("vxwin.ini"));
-    for (const char *kept : {"; my school's settings", "; keep this", "mynote=hello",
-                             "fallbackpassword=TULIP", "[mine]", "x=1", "; last words", "threshold=42.2", "rwmark=0.0"})
+    for (const char *kept :
+         {"; my school's settings", "; keep this", "mynote=hello", "fallbackpassword=TULIP", "[mine]", "x=1",
+          "; last words", "threshold=42.2", "rwmark=0.0"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
 
     AppState again = StateIn(t);
@@ -518,10 +519,14 @@ TEST(MarkFormat, FormatsLikePrintfInEveryLocale)
         {65, "%3.1f", "65.0"}, {7.25, "%3.1f", "7.2"},    {7.35, "%3.1f", "7.3"},      {100, "%3.0f", "100"},
         {5, "%3.0f", "  5"},   {-1, "%3.0f", " -1"},      {0.5, "%3.0f", "  0"},       {1.5, "%3.0f", "  2"},
         {65, "%.1f", "65.0"},  {0, "%.1f", "0.0"},        {12.345, "%6.2f", " 12.35"}, {3, "%s", "  3"},
-        {3, "%3.1f%n", "  3"}, {1234.5, "%3.0f", "1234"},
+        {3, "%3.1f%n", "  3"}, {1234.5, "%3.0f", "1234"}, {-1e308, "%3.99f", nullptr},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(FormatMark(c.x, c.fmt), c.expected) << c.x << " " << c.fmt;
+    for (const auto &c : cases) {
+        if (c.expected)
+            EXPECT_EQ(FormatMark(c.x, c.fmt), c.expected) << c.x << " " << c.fmt;
+        else
+            EXPECT_EQ(FormatMark(c.x, c.fmt).size(), 410u) << "the widest number is not cut";
+    }
     EXPECT_EQ(MarkFormatFor(true), "%3.1f");
     EXPECT_EQ(MarkFormatFor(false), "%3.0f");
 }
