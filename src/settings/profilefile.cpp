@@ -88,6 +88,7 @@ struct ProfileFile::Impl {
     // but comments, or comments after the last entry.
     std::string preamble;
     std::string trailer;
+    std::string unread;
 
     Impl() { ini.SetSpaces(false); }
 };
@@ -127,9 +128,12 @@ bool ProfileFile::Load()
         return false;
     }
 
-    // The parser stops at a NUL byte; so do we.
-    if (auto z = data.find('\0'); z != std::string::npos)
+    // The parser stops at a NUL byte; what follows is kept as it was and
+    // written back unread.
+    if (auto z = data.find('\0'); z != std::string::npos) {
+        m->unread = data.substr(z);
         data.resize(z);
+    }
 
     std::size_t lastEntryEnd = std::string::npos;
     for (std::size_t i = 0; i < data.size();) {
@@ -210,6 +214,7 @@ int ProfileFile::Save() const
             out += '\r';
         out += c;
     }
+    out += m->unread;
     return WriteFileAtomically(m_path, out);
 }
 

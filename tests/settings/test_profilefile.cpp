@@ -138,3 +138,17 @@ TEST(ProfileFile, RefusesToReplaceWhatItCannotRead)
     EXPECT_TRUE(std::filesystem::is_directory(t.file("dir.ini")));
     EXPECT_EQ(WriteProfileString(t.file("nodir/p.ini"), "a", "b", "c"), 3);
 }
+
+TEST(ProfileFile, BytesAfterANulAreKeptUnread)
+{
+    TempDir t;
+    const std::string path = t.file("p.ini");
+    const std::string tail("\0[hidden]\r\nk=1\r\n\xFF", 17);
+    WriteFile(path, "[a]\r\nb=1\r\n" + tail);
+    EXPECT_EQ(ReadProfileString(path, "hidden", "k", "none"), "none");
+    ASSERT_EQ(WriteProfileString(path, "a", "b", "2"), 0);
+    const std::string after = ReadFile(path);
+    EXPECT_EQ(ReadProfileString(path, "a", "b", ""), "2");
+    ASSERT_GE(after.size(), tail.size());
+    EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+}
