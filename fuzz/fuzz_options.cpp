@@ -38,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         st.opt.rwterm > vx::MaxTerms || st.opt.threshold < 0 || st.opt.threshold > 100)
         std::abort();
 
+    // Saving syncs to disk and is slow; round-trip only a share of the inputs.
+    if (size % 8 != 0)
+        return 0;
     vx::SilentMessages m;
     vx::SaveOptions(st, m);
     vx::SaveShutdownOptions(st, m);
