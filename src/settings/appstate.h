@@ -46,6 +46,7 @@ struct WorkingValues {
     std::string devicename = "LOG.TXT";
     bool headingschanged = false;
     bool importchanged = false;
+    bool keyboardStateRecorded = false; // the lock states to give back at exit are kept
 };
 
 struct AppState {

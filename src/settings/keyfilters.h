@@ -1,0 +1,64 @@
+// The character sets that edit fields and grid columns accept; any other
+// key is dropped without a sound. Backspace is in every set.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vx
+{
+
+class KeyFilter
+{
+public:
+    constexpr KeyFilter(bool digits, bool letters, std::string_view extra)
+    {
+        add('\b');
+        if (digits)
+            for (char c = '0'; c <= '9'; ++c)
+                add(c);
+        if (letters)
+            for (char c = 'A'; c <= 'Z'; ++c) {
+                add(c);
+                add(static_cast<char>(c - 'A' + 'a'));
+            }
+        for (char c : extra)
+            add(c);
+    }
+
+    constexpr bool Accepts(unsigned char c) const { return (m_bits[c >> 6] >> (c & 63)) & 1u; }
+    // The text without the characters the set does not accept.
+    std::string Filter(std::string_view text) const
+    {
+        std::string s;
+        for (char c : text)
+            if (Accepts(static_cast<unsigned char>(c)))
+                s += c;
+        return s;
+    }
+
+private:
+    constexpr void add(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        m_bits[u >> 6] |= std::uint64_t{1} << (u & 63);
+    }
+    std::array<std::uint64_t, 4> m_bits{};
+};
+
+inline constexpr KeyFilter DigitKeys{true, false, ""};
+inline constexpr KeyFilter LetterKeys{false, true, ""};
+inline constexpr KeyFilter AlphanumKeys{true, true, ""};
+inline constexpr KeyFilter NameKeys{true, true, " '(),-.;"};
+inline constexpr KeyFilter StudentNumberKeys{true, true, " -."};
+inline constexpr KeyFilter CodeKeys{true, true, "-"};
+inline constexpr KeyFilter TelephoneKeys{true, true, "()-"};
+inline constexpr KeyFilter DateKeys{true, true, " ,-/"};
+// '/' and '~' as well, since Linux paths are made of them.
+inline constexpr KeyFilter PathKeys{true, true, "-.:\\_/~"};
+inline constexpr KeyFilter FileNameKeys{true, true, "-."};
+inline constexpr KeyFilter TextKeys{true, true, " &(),-./:;\\_"};
+
+} // namespace vx

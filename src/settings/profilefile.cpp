@@ -1,0 +1,301 @@
+#include "settings/profilefile.h"
+
+#include "core/messages.h"
+
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace vx
+{
+
+namespace
+{
+
+bool IsCommentOrBlank(std::string_view line)
+{
+    for (char c : line) {
+        if (c == ' ' || c == '\t')
+            continue;
+        return c == ';' || c == '#';
+    }
+    return true;
+}
+
+bool HasComment(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t e = text.find_first_of("\r\n", i);
+        if (e == std::string_view::npos)
+            e = text.size();
+        std::string_view line = text.substr(i, e - i);
+        auto f = line.find_first_not_of(" \t");
+        if (f != std::string_view::npos && (line[f] == ';' || line[f] == '#'))
+            return true;
+        i = e + 1;
+    }
+    return false;
+}
+
+// Line breaks as '\n' only, without blank lines at either end.
+std::string TidyBlock(std::string_view text)
+{
+    std::string s;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            s += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            s += text[i];
+        }
+    }
+    auto b = s.find_first_not_of(" \t\n");
+    if (b == std::string::npos)
+        return {};
+    auto e = s.find_last_not_of(" \t\n");
+    // keep the start of the first line as it was, only drop whole blank lines
+    b = s.rfind('\n', b);
+    b = b == std::string::npos ? 0 : b + 1;
+    return s.substr(b, e + 1 - b);
+}
+
+std::string Clean(std::string_view v)
+{
+    std::string s;
+    s.reserve(v.size());
+    for (char c : v)
+        if (c != '\r' && c != '\n' && c != '\0')
+            s += c;
+    return s;
+}
+
+} // namespace
+
+struct ProfileFile::Impl {
+    CSimpleIniA ini{false, true, false};
+    // Comment lines that the INI parser would drop: a file holding nothing
+    // but comments, or comments after the last entry.
+    std::string preamble;
+    std::string trailer;
+    std::string unread;
+
+    Impl() { ini.SetSpaces(false); }
+};
+
+ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m(std::make_unique<Impl>())
+{
+}
+ProfileFile::~ProfileFile() = default;
+
+bool ProfileFile::Load()
+{
+    m = std::make_unique<Impl>();
+    m_loadError = 0;
+    std::error_code ec;
+    if (fs::is_directory(m_path, ec)) {
+        m_loadError = 5;
+        return false;
+    }
+    std::FILE *f = std::fopen(m_path.c_str(), "rb");
+    if (!f) {
+        const int err = errno;
+        fs::path dir = fs::path(m_path).parent_path();
+        if (dir.empty())
+            dir = ".";
+        m_loadError = IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+        return false;
+    }
+    std::string data;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) {
+        m_loadError = 100;
+        return false;
+    }
+
+    // The parser stops at a NUL byte; what follows is kept as it was and
+    // written back unread.
+    if (auto z = data.find('\0'); z != std::string::npos) {
+        m->unread = data.substr(z);
+        data.resize(z);
+    }
+
+    std::size_t lastEntryEnd = std::string::npos;
+    for (std::size_t i = 0; i < data.size();) {
+        std::size_t e = data.find_first_of("\r\n", i);
+        if (e == std::string::npos)
+            e = data.size();
+        if (!IsCommentOrBlank(std::string_view(data).substr(i, e - i)))
+            lastEntryEnd = e;
+        i = e + 1;
+    }
+    if (lastEntryEnd == std::string::npos) {
+        m->preamble = TidyBlock(data);
+        return true;
+    }
+    std::string_view rest = std::string_view(data).substr(lastEntryEnd);
+    if (HasComment(rest))
+        m->trailer = TidyBlock(rest);
+    data.resize(lastEntryEnd);
+    if (m->ini.LoadData(data.data(), data.size()) < 0)
+        m = std::make_unique<Impl>();
+    return true;
+}
+
+std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view def) const
+{
+    const std::string s(section), k(key);
+    const char *v = m->ini.GetValue(s.c_str(), k.c_str(), nullptr);
+    if (!v)
+        return std::string(def);
+    // Quotes around a value are not part of it.
+    std::string_view r(v);
+    if (r.size() >= 2 && r.front() == '"' && r.back() == '"')
+        r = r.substr(1, r.size() - 2);
+    return std::string(r);
+}
+
+void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string s = Clean(section), k = Clean(key);
+    std::string v = Clean(value);
+    // Quoted, a value keeps its outer blanks and its own quotes.
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    if (!v.empty() &&
+        (blank(v.front()) || blank(v.back()) || (v.size() >= 2 && v.front() == '"' && v.back() == '"')))
+        v = '"' + v + '"';
+    // Without multi-key mode the first entry of the key takes the value in
+    // place, keeping its spelling, position and comment, as Windows does.
+    m->ini.SetMultiKey(false);
+    m->ini.SetValue(s.c_str(), k.c_str(), v.c_str(), nullptr, false);
+    m->ini.SetMultiKey(true);
+}
+
+int ProfileFile::Save() const
+{
+    std::string body;
+    if (m->ini.Save(body, m->ini.IsUnicode()) < 0)
+        return 101;
+    std::string text = m->preamble;
+    if (!text.empty() && !body.empty())
+        text += "\n\n";
+    text += body;
+    if (!m->trailer.empty()) {
+        if (!text.empty())
+            text += "\n";
+        text += m->trailer;
+        text += "\n";
+    } else if (!m->preamble.empty() && body.empty()) {
+        text += "\n";
+    }
+    // DOS line ends, as the files of the old program have.
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    out += m->unread;
+    return WriteFileAtomically(m_path, out);
+}
+
+std::string ReadProfileString(const std::string &path, std::string_view section, std::string_view key,
+                              std::string_view def)
+{
+    ProfileFile p(path);
+    p.Load();
+    return p.ReadString(section, key, def);
+}
+
+int WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
+                       std::string_view value)
+{
+    ProfileFile p(path);
+    if (!p.Load() && p.loadError() != 2 && p.loadError() != 3)
+        return p.loadError();
+    p.WriteString(section, key, value);
+    return p.Save();
+}
+
+int WriteFileAtomically(const std::string &path, std::string_view data)
+{
+    std::error_code ec;
+    fs::path target(path);
+    // Write through a symbolic link rather than replacing the link.
+    if (fs::is_symlink(target, ec)) {
+        fs::path real = fs::weakly_canonical(target, ec);
+        if (!ec)
+            target = real;
+    }
+    fs::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+    if (!fs::is_directory(dir, ec))
+        return IoCodeFromErrno(ENOENT, true);
+
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return IoCodeFromErrno(errno);
+
+    struct stat st {
+    };
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+
+    auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        return IoCodeFromErrno(err);
+    };
+    const char *p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        p += w;
+        left -= static_cast<std::size_t>(w);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmpl.c_str());
+        return IoCodeFromErrno(err);
+    }
+    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmpl.c_str());
+        return IoCodeFromErrno(err);
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return 0;
+}
+
+} // namespace vx

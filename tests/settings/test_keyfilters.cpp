@@ -1,0 +1,39 @@
+#include "settings/keyfilters.h"
+
+#include <gtest/gtest.h>
+
+using namespace vx;
+
+TEST(KeyFilters, AcceptExactlyTheirSets)
+{
+    const std::string alnum = "09AZaz";
+    struct Case {
+        const char *name;
+        const KeyFilter &filter;
+        std::string accepted;
+        std::string rejected;
+    } cases[] = {
+        {"DigitKeys", DigitKeys, "\b0123456789", "aZ -./+"},
+        {"LetterKeys", LetterKeys, "\bAMZamz", "09 -'_"},
+        {"AlphanumKeys", AlphanumKeys, "\b" + alnum, " -._/"},
+        {"NameKeys", NameKeys, "\b" + alnum + " '(),-.;", "/_:&\"!"},
+        {"StudentNumberKeys", StudentNumberKeys, "\b" + alnum + " -.", "/_(,"},
+        {"CodeKeys", CodeKeys, "\b" + alnum + "-", " ._"},
+        {"TelephoneKeys", TelephoneKeys, "\b" + alnum + "()-", " .+/"},
+        {"DateKeys", DateKeys, "\b" + alnum + " ,-/", ".:\\"},
+        {"PathKeys", PathKeys, "\b" + alnum + "-.:\\_/~", " &*?"},
+        {"FileNameKeys", FileNameKeys, "\b" + alnum + "-.", " /\\_:"},
+        {"TextKeys", TextKeys, "\b" + alnum + " &(),-./:;\\_", "'\"!?*#~"},
+    };
+    for (const auto &c : cases) {
+        for (unsigned char ch : c.accepted)
+            EXPECT_TRUE(c.filter.Accepts(ch)) << c.name << " '" << ch << "'";
+        for (unsigned char ch : c.rejected)
+            EXPECT_FALSE(c.filter.Accepts(ch)) << c.name << " '" << ch << "'";
+        // Control and Windows-1252 letters are never in a set.
+        for (unsigned char ch : {0, 9, 13, 27, 127, 0xC9, 0xE9, 0xFF})
+            EXPECT_FALSE(c.filter.Accepts(ch)) << c.name << " " << int(ch);
+    }
+    EXPECT_EQ(DigitKeys.Filter("12a3 4"), "1234");
+    EXPECT_EQ(NameKeys.Filter("O'Brien, J\xE9r\xF4me!"), "O'Brien, Jrme");
+}
