@@ -1,0 +1,42 @@
+// The mark calculation: category scores, term and final marks, class
+// averages, medians, standard deviations and mark distributions, plus the
+// one lazy entry point that every displaying, printing and saving caller uses.
+#pragma once
+
+#include "core/classrec.h"
+#include "core/messages.h"
+
+#include <string>
+
+namespace vx
+{
+
+// x rounded to the precision of the class files' 48-bit real (40-bit
+// significand, nearest with ties to even). Magnitudes below its range become
+// 0; above its range the result is an infinity, so a caller can tell that the
+// value cannot be stored. NaN stays NaN.
+double RoundToRecordReal(double x);
+
+// The whole number a mark shows as: a fraction within 0.00001 of one half
+// counts as one half, and halves go to the even neighbour. A value that is
+// not finite gives -1.
+double RoundMark(double x);
+
+// Recomputes the results held in c. With StatisticsOnly the stored category
+// scores and current term marks are used as they are. threshold is the
+// setting `threshold`: students below it count in no class average, median
+// or standard deviation. Sets statsok, calcthreshold and (unless
+// StatisticsOnly) termmarksok. Never allocates and never stores a value that
+// is not finite.
+void CalculateMarks(classrec &c, bool StatisticsOnly, double threshold);
+
+// The lazy call made before the main grid is rebuilt, before saving and
+// before printing computed marks. Outside printing, a statsbasis other than
+// statsprintdef is set back to it; a calculation made with another
+// threshold is stale. With marks and a stale flag it shows the progress
+// text, runs the full or statistics-only calculation and hides the text.
+// Returns true when it calculated.
+bool BringResultsUpToDate(classrec &c, const std::string &statsprintdef, double threshold, Messages &messages,
+                          bool printing);
+
+} // namespace vx
