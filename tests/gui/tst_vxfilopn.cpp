@@ -244,6 +244,10 @@ void TstVxfilopn::damagedTextFileIsListedAmongGoodOnes()
         QVERIFY(l->item(0)->text().contains("First good"));
         QCOMPARE(l->item(1)->text(), QString(" 2. HALF      (damaged)"));
         QVERIFY(l->item(2)->text().startsWith(" 3. ZGOOD2    Second good"));
+        // Mended on disk while the dialog is open: Refresh reads it again.
+        writeClass(dir.path(), "HALF", "Mended");
+        clickButton(d, "BnRefresh");
+        QVERIFY(l->item(1)->text().startsWith(" 2. HALF      Mended"));
         clickRow(d, 1);
         clickButton(d, "BbOk");
     });
