@@ -217,6 +217,7 @@ void TFvxmain::buildMenus()
         a->setData(QString::fromLatin1(SortKeys[k]));
         m_sortGroup->addAction(a);
     }
+    display->addSeparator();
     addItem(display, "MnMarkCategories", "Mark &Categories", 3340, R::ClassAndMark)->setCheckable(true);
     addItem(display, "MnDecimalMarks", "&Decimal Marks", 3350, R::Always)->setCheckable(true);
     display->addSeparator();
@@ -343,13 +344,14 @@ void TFvxmain::setPanelCommand(const QString &panelName, std::function<void()> h
     m_panelCommands.insert(panelName, std::move(handler));
 }
 
-void TFvxmain::applyRules(bool startup)
+void TFvxmain::applyRules(bool first)
 {
+    first = first || !m_updated;
     const classrec &cls = m_state.cls;
     for (auto it = m_commands.begin(); it != m_commands.end(); ++it) {
         CommandRule rule = it->rule;
         // Until the first update this item is offered as if always usable.
-        if (startup && it.key() == QLatin1String("MnStudentInformation"))
+        if (first && it.key() == QLatin1String("MnStudentInformation"))
             rule = CommandRule::Always;
         it->action->setEnabled(it->available && RuleAllows(rule, cls));
     }
@@ -368,6 +370,7 @@ void TFvxmain::setSortKey(const QString &key)
 
 void TFvxmain::updateCommands()
 {
+    m_updated = true;
     applyRules(false);
     const classrec &cls = m_state.cls;
     QString key = m_sortKey;

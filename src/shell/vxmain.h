@@ -94,7 +94,7 @@ private:
     void buildSpeedBar();
     void buildStatusLine();
     QAction *addItem(QMenu *menu, const char *name, const char *caption, int help, CommandRule rule);
-    void applyRules(bool startup);
+    void applyRules(bool first);
     void showAbout();
 
     AppState &m_state;
@@ -111,6 +111,7 @@ private:
            *m_panNumofstud = nullptr, *m_panNumofmarks = nullptr, *m_panSaved = nullptr;
     QString m_sortKey = QStringLiteral("Student Name");
     bool m_creating = false;
+    bool m_updated = false; // updateCommands has run once
     std::function<bool()> m_quitCheck;
 };
 
