@@ -11,6 +11,9 @@
 
 #include <sstream>
 
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
 using namespace vx;
 
 class TestStartup : public QObject {
@@ -27,6 +30,7 @@ private slots:
     void optionsWrittenOnlyWhenChanged_data();
     void optionsWrittenOnlyWhenChanged();
     void optionsNotSavedWithoutWriter();
+    void x11LocksRoundTrip();
 };
 
 void TestStartup::commandLine_data()
@@ -262,6 +266,35 @@ void TestStartup::optionsNotSavedWithoutWriter()
     shell.shutDown();
     QCOMPARE(msgs.texts(), (std::vector<std::string>{"Options not saved ..."}));
     QCOMPARE(msgs.shown[0].kind, MessageKind::Warning);
+}
+
+// Needs an X server (run under xvfb-run); skipped on the offscreen platform.
+void TestStartup::x11LocksRoundTrip()
+{
+    auto locks = MakeX11KeyboardLocks();
+    if (!locks)
+        QSKIP("no X11 display");
+    Display *dpy = XOpenDisplay(nullptr);
+    QVERIFY(dpy);
+    const unsigned numMask = XkbKeysymToModifiers(dpy, XK_Num_Lock);
+    QVERIFY(numMask != 0);
+    auto mods = [&] {
+        XkbStateRec st{};
+        XkbGetState(dpy, XkbUseCoreKbd, &st);
+        return unsigned(st.locked_mods);
+    };
+    const unsigned start = mods();
+    const bool caps0 = start & LockMask, num0 = start & numMask;
+    locks->RecordState();
+    locks->SetCapsLock(!caps0);
+    locks->SetNumLock(!num0);
+    XSync(dpy, False);
+    QCOMPARE(bool(mods() & LockMask), !caps0);
+    QCOMPARE(bool(mods() & numMask), !num0);
+    locks->RestoreState();
+    XSync(dpy, False);
+    QCOMPARE(mods() & (LockMask | numMask), start & (LockMask | numMask));
+    XCloseDisplay(dpy);
 }
 
 QTEST_MAIN(TestStartup)
