@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <filesystem>
 #include <system_error>
@@ -140,8 +141,13 @@ void Shell::startUp(const std::vector<std::string> &args, std::ostream &console,
     title.reset();
     QGuiApplication::restoreOverrideCursor();
 
-    if (show)
+    if (show) {
+        // Without a window manager there is nobody to maximise the window:
+        // start it at the size of the screen.
+        if (QScreen *scr = QGuiApplication::primaryScreen())
+            m_main->setGeometry(scr->availableGeometry());
         m_main->showMaximized();
+    }
 }
 
 void Shell::shutDown()

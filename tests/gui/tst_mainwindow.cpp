@@ -121,6 +121,8 @@ private slots:
     void helpOpensAtContext();
     void helpSearch();
     void f1OpensWindowTopic();
+    void f1OverMenuOpensItemTopic();
+    void f1InMainWindowOpensContents();
 };
 
 void TestMainWindow::menuTreeAsListed()
@@ -399,6 +401,42 @@ void TestMainWindow::f1OpensWindowTopic()
     QTest::keyClick(edit, Qt::Key_F1);
     QCOMPARE(help.currentContext(), 3410);
     QVERIFY(help.isVisible());
+    qApp->removeEventFilter(&filter);
+}
+
+void TestMainWindow::f1OverMenuOpensItemTopic()
+{
+    Fixture f;
+    HelpKeyFilter filter(f.help.get());
+    qApp->installEventFilter(&filter);
+    f.wireAll();
+    f.openClass(1, 1);
+    f.w->updateCommands();
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    auto *file = f.w->findChild<QMenu *>("MnFile");
+    file->popup(f.w->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    file->setActiveAction(f.w->action("MnSaveClass"));
+    QTest::keyClick(file, Qt::Key_F1);
+    QCOMPARE(f.help->currentContext(), 3140);
+    QVERIFY(!file->isVisible());
+    qApp->removeEventFilter(&filter);
+}
+
+void TestMainWindow::f1InMainWindowOpensContents()
+{
+    Fixture f;
+    HelpKeyFilter filter(f.help.get());
+    qApp->installEventFilter(&filter);
+    f.help->showContext(3140);
+    f.w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    f.w->activateWindow();
+    QTest::keyClick(f.w.get(), Qt::Key_F1);
+    // The Contents item owns F1 in the main window.
+    QCOMPARE(f.help->currentContext(), 0);
+    QVERIFY(f.help->browser()->source().toString().endsWith("index.html"));
     qApp->removeEventFilter(&filter);
 }
 
