@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,6 +124,8 @@ private slots:
     void helpSearch();
     void f1OpensWindowTopic();
     void f1OverMenuOpensItemTopic();
+    void aboutIsModalWithOk();
+    void panelClicks();
     void f1InMainWindowOpensContents();
 };
 
@@ -429,15 +433,66 @@ void TestMainWindow::f1InMainWindowOpensContents()
     Fixture f;
     HelpKeyFilter filter(f.help.get());
     qApp->installEventFilter(&filter);
-    f.help->showContext(3140);
     f.w->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
     f.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
     QTest::keyClick(f.w.get(), Qt::Key_F1);
     // The Contents item owns F1 in the main window.
     QCOMPARE(f.help->currentContext(), 0);
     QVERIFY(f.help->browser()->source().toString().endsWith("index.html"));
     qApp->removeEventFilter(&filter);
+}
+
+void TestMainWindow::aboutIsModalWithOk()
+{
+    Fixture f;
+    f.w->show();
+    bool okShown = false;
+    QString name, version;
+    QTimer::singleShot(50, [&] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        auto *ok = dlg->findChild<QPushButton *>("BbOk");
+        okShown = ok && ok->isVisible();
+        name = dlg->findChild<QLabel *>("LbProgram")->text();
+        version = dlg->findChild<QLabel *>("LbVersion")->text();
+        ok->click();
+    });
+    f.w->action("MnAbout")->trigger();
+    QVERIFY(okShown);
+    QCOMPARE(name, QString("Veltrix"));
+    QVERIFY(version.contains("4.0"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestMainWindow::panelClicks()
+{
+    Fixture f;
+    int edits = 0, terms = 0;
+    f.w->setPanelCommand("PanClassname", [&] {
+        ++edits;
+        f.st.cls.classname = "NEWNAME";
+    });
+    f.w->setPanelCommand("PanTerm", [&] { ++terms; });
+    f.w->show();
+    auto *cn = f.w->findChild<QLabel *>("PanClassname");
+    auto *tm = f.w->findChild<QLabel *>("PanTerm");
+    // No class: the panels do nothing.
+    QTest::mouseClick(cn, Qt::LeftButton);
+    QTest::mouseClick(tm, Qt::LeftButton);
+    QCOMPARE(edits + terms, 0);
+    // While a class is being created only the name panel answers.
+    f.w->setCreatingClass(true);
+    QTest::mouseClick(cn, Qt::LeftButton);
+    QTest::mouseClick(tm, Qt::LeftButton);
+    QCOMPARE(edits, 1);
+    QCOMPARE(terms, 0);
+    QCOMPARE(cn->text(), QString("NEWNAME")); // status line refreshed after the edit
+    f.w->setCreatingClass(false);
+    f.openClass(0, 1);
+    QTest::mouseClick(tm, Qt::LeftButton);
+    QCOMPARE(terms, 1);
 }
 
 QTEST_MAIN(TestMainWindow)
