@@ -95,12 +95,19 @@ HelpWindow::HelpWindow(const QString &root, QWidget *parent) : QWidget(parent, Q
         int n = QFileInfo(u.path()).completeBaseName().toInt(&ok);
         m_current = ok ? n : 0;
     });
-
-    loadTopics();
 }
 
-void HelpWindow::loadTopics()
+const QList<HelpTopic> &HelpWindow::topics() const
 {
+    loadTopics();
+    return m_topics;
+}
+
+void HelpWindow::loadTopics() const
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
     QDir dir(m_root);
     const QStringList files = dir.entryList({QStringLiteral("*.html")}, QDir::Files);
     for (const QString &f : files) {
@@ -122,7 +129,7 @@ void HelpWindow::loadTopics()
     for (int i = 0; i < idx.size(); ++i)
         idx[i] = i;
     std::stable_sort(idx.begin(), idx.end(),
-                     [this](int a, int b) { return m_topics[a].context < m_topics[b].context; });
+                     [&](int a, int b) { return m_topics[a].context < m_topics[b].context; });
     QList<HelpTopic> t;
     QStringList p;
     for (int i : idx) {
@@ -139,6 +146,7 @@ QList<HelpTopic> HelpWindow::search(const QString &words) const
     QList<HelpTopic> found;
     if (w.isEmpty())
         return found;
+    loadTopics();
     for (int i = 0; i < m_topics.size(); ++i) {
         bool all = std::all_of(w.begin(), w.end(), [&](const QString &x) { return m_plain[i].contains(x); });
         if (all)
@@ -188,7 +196,7 @@ void HelpWindow::openTopic(const HelpTopic &t)
 
 void HelpWindow::showContext(int context)
 {
-    for (const auto &t : m_topics) {
+    for (const auto &t : topics()) {
         if (t.context == context) {
             m_searchBar->hide();
             openTopic(t);

@@ -31,7 +31,7 @@ public:
     // Falls back to the contents when the number has no topic.
     void showContext(int context);
 
-    const QList<HelpTopic> &topics() const { return m_topics; }
+    const QList<HelpTopic> &topics() const;
     // Topics whose text holds every word, in context order.
     QList<HelpTopic> search(const QString &words) const;
     // The context number of the topic on show, 0 for the contents page.
@@ -39,14 +39,16 @@ public:
     QTextBrowser *browser() const { return m_browser; }
 
 private:
-    void loadTopics();
+    // Topics are read on first use, which keeps start-up quick.
+    void loadTopics() const;
     void runSearch();
     void openTopic(const HelpTopic &t);
     void bringUp();
 
     QString m_root;
-    QList<HelpTopic> m_topics;
-    QStringList m_plain; // lower-case text of each topic, for searching
+    mutable bool m_loaded = false;
+    mutable QList<HelpTopic> m_topics;
+    mutable QStringList m_plain; // lower-case text of each topic, for searching
     QTextBrowser *m_browser;
     QWidget *m_searchBar;
     QLineEdit *m_searchEdit;
