@@ -121,11 +121,7 @@ void Shell::startUp(const std::vector<std::string> &args, std::ostream &console,
         m_hooks.loadComments(m_state, line);
 
     CheckCommandLine(args, console);
-    m_state.cls.ResetToNoClass();
-    if (m_hooks.resetToEmptyClass)
-        m_hooks.resetToEmptyClass(m_state, m_locks);
-    else
-        defaultResetToEmptyClass();
+    resetRecord();
 
     m_help = std::make_unique<HelpWindow>(m_helpRoot.empty() ? QStringLiteral(":/help") : ToQ(m_helpRoot));
     m_help->setAttribute(Qt::WA_QuitOnClose, false);
@@ -147,6 +143,24 @@ void Shell::startUp(const std::vector<std::string> &args, std::ostream &console,
         if (QScreen *scr = QGuiApplication::primaryScreen())
             m_main->setGeometry(scr->availableGeometry());
         m_main->showMaximized();
+    }
+}
+
+void Shell::resetRecord()
+{
+    m_state.cls.ResetToNoClass();
+    if (m_hooks.resetToEmptyClass)
+        m_hooks.resetToEmptyClass(m_state, m_locks);
+    else
+        defaultResetToEmptyClass();
+}
+
+void Shell::resetToEmptyClass()
+{
+    resetRecord();
+    if (m_main) {
+        m_main->updateCommands();
+        m_main->refreshStatusLine();
     }
 }
 

@@ -67,6 +67,9 @@ public:
     void startUp(const std::vector<std::string> &args, std::ostream &console, bool show = true);
     // After the main window agreed to close and the loop ended.
     void shutDown();
+    // Back to no class with the start-up defaults (used when the last
+    // student goes), then the no-class commands and status line.
+    void resetToEmptyClass();
 
     TFvxmain *mainWindow() const { return m_main.get(); }
     HelpWindow *helpWindow() const { return m_help.get(); }
@@ -74,6 +77,7 @@ public:
     const std::vector<std::string> &titleMessages() const { return m_titleMessages; }
 
 private:
+    void resetRecord();
     void defaultLoadOptions();
     void defaultResetToEmptyClass();
 

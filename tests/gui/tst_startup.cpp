@@ -145,6 +145,7 @@ void TestStartup::keyboardBackAfterShutdown_data()
     QTest::newRow("both off, options on") << false << false << true << true;
     QTest::newRow("both on, options off") << true << true << false << false;
     QTest::newRow("mixed") << true << false << false << true;
+    QTest::newRow("already as wanted") << true << true << true << true;
 }
 
 void TestStartup::keyboardBackAfterShutdown()
@@ -164,8 +165,12 @@ void TestStartup::keyboardBackAfterShutdown()
     shell.startUp({}, out, false);
     QCOMPARE(locks.capsLock(), capsOpt);
     QCOMPARE(locks.numLock(), numOpt);
-    // Whatever switched the locks during the run, exit gives back the start.
+    // Whatever switched the locks during the run, exit gives back the start;
+    // a later reset switches them again but keeps the state recorded first.
     locks.SetCapsLock(!capsOpt);
+    st.opt.capslock_on = !capsOpt;
+    shell.resetToEmptyClass();
+    QCOMPARE(locks.capsLock(), !capsOpt);
     shell.shutDown();
     QCOMPARE(locks.capsLock(), caps0);
     QCOMPARE(locks.numLock(), num0);
