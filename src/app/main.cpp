@@ -76,7 +76,6 @@ int main(int argc, char **argv)
 
     vx::AppState state;
     vx::QtMessages messages;
-    messages.messageWindow()->setAttribute(Qt::WA_QuitOnClose, false);
     auto locks = vx::MakeKeyboardLocks();
 
     // The settings layer's LoadOptionsLocation, LoadOptions, LoadComments,

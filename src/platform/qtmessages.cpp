@@ -17,6 +17,8 @@ TFvxmess::TFvxmess(QWidget *parent)
     setObjectName("Fvxmess");
     setWindowTitle("Message");
     setModal(false);
+    // Left open by a caller, it must not keep the program alive.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(346, 102);
     m_lbMess = new QLabel(this);
     m_lbMess->setObjectName("LbMess");
