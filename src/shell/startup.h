@@ -29,7 +29,7 @@ struct StartupHooks {
     std::function<void(AppState &, const TitleText &)> loadOptions;
     // COMMENTS.VX into st.comments.
     std::function<void(AppState &, const TitleText &)> loadComments;
-    // The settings' part of the reset to an empty class, run after the
+    // The settings' share of the reset to an empty class, run after the
     // class record is reset. It records the keyboard state the first time
     // it runs, then switches Caps Lock and Num Lock.
     std::function<void(AppState &, KeyboardLocks &)> resetToEmptyClass;

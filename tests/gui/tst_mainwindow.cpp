@@ -80,7 +80,7 @@ struct Fixture {
     std::unique_ptr<HelpWindow> help = std::make_unique<HelpWindow>();
     std::unique_ptr<TFvxmain> w;
     Fixture() { w = std::make_unique<TFvxmain>(st, msgs, help.get()); }
-    // Every command as if its part were built.
+    // Every command as if it had its handler.
     void wireAll()
     {
         for (const QString &n : allItems())
