@@ -17,7 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace vx {
+namespace vx
+{
 
 struct GridCellKind {
     GridControl::CellKind kind = GridControl::CellKind::Edit;
@@ -28,7 +29,8 @@ struct GridCellKind {
     GridControl::KeyFilter filter;
 };
 
-namespace {
+namespace
+{
 
 const std::shared_ptr<const GridCellKind> &defaultKind()
 {
@@ -290,9 +292,13 @@ private:
 class GridDelegate : public QStyledItemDelegate
 {
 public:
-    GridDelegate(GridControl *grid, GridModel *model) : QStyledItemDelegate(grid), m_grid(grid), m_model(model) {}
+    GridDelegate(GridControl *grid, GridModel *model)
+        : QStyledItemDelegate(grid), m_grid(grid), m_model(model)
+    {
+    }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &idx) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &idx) const override
     {
         const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
         auto *e = new QLineEdit(parent);
@@ -316,9 +322,10 @@ public:
             break;
         case GridControl::CellKind::Static: break;
         }
-        m_editor = e;
-        m_editRow = idx.row();
-        m_editCol = idx.column();
+        m_grid->m_editor = e;
+        m_grid->m_editView = qobject_cast<QAbstractItemView *>(parent->parentWidget());
+        m_grid->m_editRow = idx.row();
+        m_grid->m_editCol = idx.column();
         return e;
     }
 
@@ -336,10 +343,11 @@ public:
             return;
         e->setModified(false);
         const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
-        const bool needsWhole = k.kind == GridControl::CellKind::Number || k.kind == GridControl::CellKind::Whole;
+        const bool needsWhole =
+            k.kind == GridControl::CellKind::Number || k.kind == GridControl::CellKind::Whole;
         if (needsWhole && !e->hasAcceptableInput()) {
             // An unfinished or out-of-range number brings the old value back.
-            m_refused = true;
+            m_grid->m_refused = true;
             e->setText(m_model->at(idx.row(), idx.column()).text);
             e->selectAll();
             return;
@@ -349,15 +357,16 @@ public:
         m_grid->editCommitted(idx.row(), idx.column(), true);
     }
 
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt, const QModelIndex &) const override
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt,
+                              const QModelIndex &) const override
     {
         editor->setGeometry(opt.rect.adjusted(1, 1, -1, -1));
     }
 
     void destroyEditor(QWidget *editor, const QModelIndex &idx) const override
     {
-        if (editor == m_editor)
-            m_editor = nullptr;
+        if (editor == m_grid->m_editor)
+            m_grid->m_editor = nullptr;
         QStyledItemDelegate::destroyEditor(editor, idx);
     }
 
@@ -367,7 +376,8 @@ public:
         opt.state &= ~QStyle::State_HasFocus;
         QStyledItemDelegate::paint(p, opt, idx);
         auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-        if (m_showActive && view && view->currentIndex() == idx) {
+        if (m_grid->m_selection == GridControl::Selection::ActiveCell && view &&
+            view->currentIndex() == idx) {
             p->save();
             p->setPen(QPen(Qt::black, 2));
             p->setBrush(Qt::NoBrush);
@@ -395,7 +405,7 @@ public:
             case Qt::Key_Return:
             case Qt::Key_Enter: m_grid->navigate(ke->key(), ke->modifiers()); return true;
             case Qt::Key_Escape:
-                e->setText(m_model->at(m_editRow, m_editCol).text);
+                e->setText(m_model->at(m_grid->m_editRow, m_grid->m_editCol).text);
                 e->setModified(false);
                 e->selectAll();
                 if (m_grid->editMode() != GridControl::EditMode::Permanent)
@@ -403,7 +413,7 @@ public:
                 return true;
             default: break;
             }
-            const GridCellKind &k = *m_model->at(m_editRow, m_editCol).kind;
+            const GridCellKind &k = *m_model->at(m_grid->m_editRow, m_grid->m_editCol).kind;
             const QString t = ke->text();
             if (k.filter && !t.isEmpty() && t[0].isPrint()) {
                 for (QChar c : t)
@@ -415,11 +425,6 @@ public:
         return QStyledItemDelegate::eventFilter(obj, ev);
     }
 
-    mutable QPointer<QLineEdit> m_editor;
-    mutable int m_editRow = -1, m_editCol = -1;
-    mutable bool m_refused = false;
-    bool m_showActive = true;
-
 private:
     GridControl *m_grid;
     GridModel *m_model;
@@ -430,7 +435,6 @@ private:
 GridControl::GridControl(QWidget *parent) : QWidget(parent)
 {
     m_model = new GridModel(this);
-    m_delegate = new GridDelegate(this, m_model);
     m_view = new GridView(this, false, this);
     m_top = new GridView(this, true, m_view);
     m_left = new GridView(this, true, m_view);
@@ -462,7 +466,7 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
     applyToViews([this](QTableView *v) {
-        v->setItemDelegate(m_delegate);
+        v->setItemDelegate(new GridDelegate(this, m_model));
         v->installEventFilter(this);
         v->horizontalHeader()->hide();
         v->setSelectionMode(QAbstractItemView::NoSelection);
@@ -471,6 +475,8 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {
+                if (m_dying)
+                    return;
                 if (prev.isValid() && cur.isValid() && prev != cur)
                     emit leaveCell(prev.row() + 1, prev.column() + 1, cur.row() + 1, cur.column() + 1);
                 if (!m_moving)
@@ -483,7 +489,14 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
     setBackgroundColour(Qt::white);
 }
 
-GridControl::~GridControl() = default;
+GridControl::~GridControl()
+{
+    // The views talk back to the grid while they go; let them go while it still exists.
+    m_dying = true;
+    removeEventFilter(this);
+    delete m_view;
+    m_view = nullptr;
+}
 
 void GridControl::applyToViews(const std::function<void(QTableView *)> &f)
 {
@@ -492,10 +505,22 @@ void GridControl::applyToViews(const std::function<void(QTableView *)> &f)
         f(v);
 }
 
-QTableView *GridControl::mainView() const { return m_view; }
-QTableView *GridControl::frozenRowsView() const { return m_top; }
-QTableView *GridControl::frozenColsView() const { return m_left; }
-QTableView *GridControl::frozenCornerView() const { return m_corner; }
+QTableView *GridControl::mainView() const
+{
+    return m_view;
+}
+QTableView *GridControl::frozenRowsView() const
+{
+    return m_top;
+}
+QTableView *GridControl::frozenColsView() const
+{
+    return m_left;
+}
+QTableView *GridControl::frozenCornerView() const
+{
+    return m_corner;
+}
 
 bool GridControl::inRange(int row, int col) const
 {
@@ -513,6 +538,22 @@ template <class F> void GridControl::forRange(const CellRange &r, F f)
         for (int col = c1; col <= c2; ++col)
             f(m_model->at(row - 1, col - 1));
     m_model->touched(r1 - 1, c1 - 1, r2 - 1, c2 - 1);
+    // An open editor was made for the cell's old format.
+    if (m_editor && m_editRow + 1 >= r1 && m_editRow + 1 <= r2 && m_editCol + 1 >= c1 &&
+        m_editCol + 1 <= c2) {
+        closeOpenEditor();
+        openEditorIfPermanent();
+    }
+}
+
+void GridControl::closeOpenEditor()
+{
+    if (!m_editor || !m_editView)
+        return;
+    QLineEdit *e = m_editor;
+    emit static_cast<GridDelegate *>(m_editView->itemDelegate())
+        ->closeEditor(e, QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
 }
 
 // --- grid-wide settings
@@ -525,7 +566,10 @@ void GridControl::setMaxRows(int rows)
     m_model->resize(rows, m_model->columnCount());
     syncSections();
 }
-int GridControl::maxRows() const { return m_model->rowCount(); }
+int GridControl::maxRows() const
+{
+    return m_model->rowCount();
+}
 
 void GridControl::setMaxCols(int cols)
 {
@@ -536,18 +580,27 @@ void GridControl::setMaxCols(int cols)
     m_widthChars.resize(size_t(cols), -1.0);
     syncSections();
 }
-int GridControl::maxCols() const { return m_model->columnCount(); }
+int GridControl::maxCols() const
+{
+    return m_model->columnCount();
+}
 
 void GridControl::setFrozenRows(int rows)
 {
     m_frozenRows = std::max(0, rows);
+    commitEdit();
+    closeOpenEditor();
     layoutOverlays();
+    openEditorIfPermanent();
 }
 
 void GridControl::setFrozenCols(int cols)
 {
     m_frozenCols = std::max(0, cols);
+    commitEdit();
+    closeOpenEditor();
     layoutOverlays();
+    openEditorIfPermanent();
 }
 
 void GridControl::setVisibleRows(int rows)
@@ -656,17 +709,14 @@ void GridControl::setEditMode(EditMode mode)
     const auto triggers = mode == EditMode::OnKey
                               ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                               : QAbstractItemView::NoEditTriggers;
-    applyToViews([&](QTableView *v) {
-        v->closePersistentEditor(v->currentIndex());
-        v->setEditTriggers(triggers);
-    });
+    closeOpenEditor();
+    applyToViews([&](QTableView *v) { v->setEditTriggers(triggers); });
     openEditorIfPermanent();
 }
 
 void GridControl::setSelection(Selection mode)
 {
     m_selection = mode;
-    m_delegate->m_showActive = mode == Selection::ActiveCell;
     applyToViews([mode](QTableView *v) {
         v->setSelectionMode(mode == Selection::Rows ? QAbstractItemView::MultiSelection
                                                     : QAbstractItemView::NoSelection);
@@ -743,7 +793,7 @@ void GridControl::syncSections()
 
 void GridControl::layoutOverlays()
 {
-    if (!m_view)
+    if (m_dying || !m_view)
         return;
     const int fw = m_view->frameWidth();
     const int vhw = m_rowHeaders ? m_view->verticalHeader()->width() : 0;
@@ -878,7 +928,10 @@ void GridControl::setRowText(int row, int col, const QString &line)
         m_model->touched(row - 1, col - 1, row - 1, last - 1);
 }
 
-void GridControl::clearCell(int row, int col) { setText(row, col, QString()); }
+void GridControl::clearCell(int row, int col)
+{
+    setText(row, col, QString());
+}
 
 void GridControl::clearTexts(const CellRange &r)
 {
@@ -1020,21 +1073,25 @@ int GridControl::dataRowCount() const
     return 0;
 }
 
-bool GridControl::isEditing() const { return m_delegate->m_editor != nullptr; }
+bool GridControl::isEditing() const
+{
+    return m_editor != nullptr;
+}
 
 bool GridControl::commitEdit()
 {
-    QLineEdit *e = m_delegate->m_editor;
+    QLineEdit *e = m_editor;
     if (!e)
         return true;
-    m_delegate->m_refused = false;
-    m_delegate->setModelData(e, m_model, m_model->index(m_delegate->m_editRow, m_delegate->m_editCol));
-    return !m_delegate->m_refused;
+    m_refused = false;
+    static_cast<GridDelegate *>(viewFor(m_editRow, m_editCol)->itemDelegate())
+        ->setModelData(e, m_model, m_model->index(m_editRow, m_editCol));
+    return !m_refused;
 }
 
 void GridControl::editCommitted(int row0, int col0, bool modified)
 {
-    if (modified)
+    if (modified && !m_dying)
         emit changed(row0 + 1, col0 + 1);
 }
 
@@ -1056,12 +1113,12 @@ void GridControl::moveTo(int row0, int col0)
 
 void GridControl::openEditorIfPermanent()
 {
-    if (m_editMode != EditMode::Permanent)
+    if (m_dying || m_editMode != EditMode::Permanent)
         return;
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || !m_model->editable(cur.row(), cur.column()))
         return;
-    if (m_delegate->m_editor && m_delegate->m_editRow == cur.row() && m_delegate->m_editCol == cur.column())
+    if (m_editor && m_editRow == cur.row() && m_editCol == cur.column())
         return;
     QTableView *v = viewFor(cur.row(), cur.column());
     v->edit(cur);
@@ -1152,6 +1209,8 @@ void GridControl::onClicked(const QModelIndex &idx)
 
 bool GridControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_dying)
+        return false;
     // Wheel turns over a frozen part scroll the grid, never the frozen part.
     if (event->type() == QEvent::Wheel &&
         (watched == m_top->viewport() || watched == m_left->viewport() || watched == m_corner->viewport())) {
@@ -1172,9 +1231,10 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
         if (m_editMode == EditMode::OnKey) {
             const QModelIndex cur = m_view->currentIndex();
             const QString t = ke->text();
-            if (cur.isValid() && !t.isEmpty() && t[0].isPrint() && m_model->editable(cur.row(), cur.column())) {
+            if (cur.isValid() && !t.isEmpty() && t[0].isPrint() &&
+                m_model->editable(cur.row(), cur.column())) {
                 viewFor(cur.row(), cur.column())->edit(cur);
-                if (QLineEdit *e = m_delegate->m_editor)
+                if (QLineEdit *e = m_editor)
                     QCoreApplication::sendEvent(e, event);
                 return true;
             }
@@ -1182,8 +1242,9 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
         if (ke->key() == Qt::Key_Space && m_selection == Selection::Rows)
             return false;
     } else if (event->type() == QEvent::FocusIn) {
-        if (!m_delegate->m_editor)
-            QMetaObject::invokeMethod(this, [this] { openEditorIfPermanent(); }, Qt::QueuedConnection);
+        if (!m_editor)
+            QMetaObject::invokeMethod(
+                this, [this] { openEditorIfPermanent(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1226,7 +1287,10 @@ void GridControl::selectAllRows()
         QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void GridControl::clearRowSelection() { m_view->selectionModel()->clearSelection(); }
+void GridControl::clearRowSelection()
+{
+    m_view->selectionModel()->clearSelection();
+}
 
 QList<int> GridControl::selectedRows() const
 {
@@ -1251,7 +1315,10 @@ QList<GridControl::HeaderLine> GridControl::parseHeader(const QString &header)
         for (int i = 0; i < s.size(); ++i) {
             if (s[i] == u'/' && i + 1 < s.size()) {
                 const QChar m = s[i + 1].toLower();
-                QString *next = m == u'l' ? &line.left : m == u'c' ? &line.centre : m == u'r' ? &line.right : nullptr;
+                QString *next = m == u'l'   ? &line.left
+                                : m == u'c' ? &line.centre
+                                : m == u'r' ? &line.right
+                                            : nullptr;
                 if (next) {
                     part = next;
                     ++i;
@@ -1332,7 +1399,8 @@ void GridControl::renderPage(QPainter &p, const QRectF &page) const
                 p.fillRect(rc, cell.bg);
             if (!cell.text.isEmpty()) {
                 p.setPen(cell.fg.isValid() ? cell.fg : QColor(Qt::black));
-                const int align = m_model->data(m_model->index(row - 1, c - 1), Qt::TextAlignmentRole).toInt();
+                const int align =
+                    m_model->data(m_model->index(row - 1, c - 1), Qt::TextAlignmentRole).toInt();
                 p.drawText(rc.adjusted(2, 0, -2, 0), align, cell.text);
             }
             if (m_print.gridLines) {

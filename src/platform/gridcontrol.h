@@ -18,8 +18,11 @@ class QPainter;
 class QPrinter;
 class QTableView;
 class QHeaderView;
+class QLineEdit;
+class QAbstractItemView;
 
-namespace vx {
+namespace vx
+{
 
 class GridModel;
 class GridView;
@@ -51,8 +54,8 @@ public:
         bool operator==(const HeaderLine &) const = default;
     };
     struct PrintSettings {
-        QString jobText;   // shown while the page is produced
-        QString header;    // "/l", "/c", "/r" start a part, "/n" ends a line
+        QString jobText;             // shown while the page is produced
+        QString header;              // "/l", "/c", "/r" start a part, "/n" ends a line
         CellRange range{1, 1, 0, 0}; // empty range prints every cell
         bool cellBorders = false;
         bool gridLines = false;
@@ -192,6 +195,7 @@ private:
     bool navigate(int key, Qt::KeyboardModifiers mods);
     void moveTo(int row0, int col0); // 0-based, with leave event and editor
     void openEditorIfPermanent();
+    void closeOpenEditor(); // without committing
     QTableView *viewFor(int row0, int col0) const;
     void layoutOverlays();
     void syncSections();
@@ -208,7 +212,10 @@ private:
     GridView *m_top = nullptr;
     GridView *m_left = nullptr;
     GridView *m_corner = nullptr;
-    GridDelegate *m_delegate = nullptr;
+    QPointer<QLineEdit> m_editor; // the one open cell editor
+    QPointer<QAbstractItemView> m_editView;
+    int m_editRow = -1, m_editCol = -1;
+    bool m_refused = false;
     int m_frozenRows = 0;
     int m_frozenCols = 0;
     int m_visibleRows = 0;
@@ -225,6 +232,7 @@ private:
     QList<int> m_ownerKeys;
     int m_updateDepth = 0;
     bool m_moving = false;
+    bool m_dying = false;
     PrintSettings m_print;
 };
 
