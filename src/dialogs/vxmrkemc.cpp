@@ -52,6 +52,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     for (int r = FirstStudentRow; r <= gridRows; ++r)
         m_grid->setRowHeaderText(r, QString::number(r - 2));
     m_grid->setEditMode(GridControl::EditMode::Permanent);
+    KeepFocusInCellEditor(*m_grid);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("BbOk");
@@ -138,7 +139,7 @@ void TFvxmrkemc::prepare(int n)
 bool TFvxmrkemc::enterScores(int n)
 {
     prepare(n);
-    m_grid->setFocus();
+    FocusGrid(*m_grid);
     return exec() == QDialog::Accepted;
 }
 
@@ -162,7 +163,7 @@ void TFvxmrkemc::clearMark()
 {
     const int row = m_grid->activeRow(), col = m_grid->activeCol();
     if (!m_grid->isAncestorOf(QApplication::focusWidget()))
-        m_grid->setFocus();
+        FocusGrid(*m_grid);
     if (!isMarkCell(row, col))
         return;
     m_grid->clearTexts(CellRange::cell(row, col));
@@ -183,7 +184,7 @@ void TFvxmrkemc::reject()
         QDialog::reject();
         return;
     }
-    m_grid->setFocus();
+    FocusGrid(*m_grid);
 }
 
 } // namespace vx

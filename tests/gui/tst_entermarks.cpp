@@ -47,17 +47,17 @@ GridControl &grid(QDialog &d)
     return *d.findChild<GridControl *>("GridMarks");
 }
 
-// Types into the grid's open cell editor, then presses each key in after.
+// Types as a user does, into whatever has the focus, which must be the
+// grid's open cell editor; then presses each key in after.
 void typeCell(QDialog &d, const QString &text, std::initializer_list<Qt::Key> after = {Qt::Key_Return})
 {
     QLineEdit *e = cellEditor(grid(d));
     QVERIFY2(e, "no cell editor open");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(e));
     if (!text.isEmpty())
-        QTest::keyClicks(e, text);
-    for (Qt::Key k : after) {
-        QWidget *target = cellEditor(grid(d));
-        QTest::keyClick(target ? target : static_cast<QWidget *>(grid(d).mainView()), k);
-    }
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    for (Qt::Key k : after)
+        QTest::keyClick(QApplication::focusWidget(), k);
 }
 
 // Types into whatever has the focus and presses Enter.

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QString>
 #include <QTimer>
+#include <QtTest>
 
 #include <deque>
 #include <functional>
@@ -45,10 +46,14 @@ private:
         auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!w || !w->isVisible())
             return;
-        if (!m_steps.empty() && w->objectName() == m_steps.front().name) {
+        // Keys go where the user's would only once the window is active.
+        if (!m_steps.empty() && w->objectName() == m_steps.front().name && w->isActiveWindow()) {
             Step s = std::move(m_steps.front().step);
             m_steps.pop_front();
             s(*w);
+            // A failed check inside the step leaves nothing waiting for input.
+            if (QTest::currentTestFailed() && w->isVisible())
+                w->reject();
             return;
         }
         if (m_clock.elapsed() > m_timeoutMs) {
