@@ -1,0 +1,105 @@
+#include "shell/reportcommands.h"
+
+#include "dialogs/vxdispst.h"
+#include "dialogs/vxprncc.h"
+#include "platform/printchannel.h"
+#include "print/statistics.h"
+
+namespace vx
+{
+
+namespace
+{
+
+const char kMultipleCaption[] = "Print Marks for Multiple Classes on Disk";
+
+void RestoreOrder(AppState &app, ReportsState &reports, const MarksCommandHooks &hooks, SortKey key)
+{
+    if (hooks.setSortKey)
+        hooks.setSortKey(key);
+    else
+        OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);
+}
+
+} // namespace
+
+void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                       ReportsState &reports, TFvxdispst &dialog)
+{
+    const std::string &setting = app.opt.statsprintdef.str();
+    if (app.work.statsbasis != setting)
+        app.cls.statsok = false;
+    app.work.statsbasis = setting;
+    if (dialog.exec() == TFvxdispst::PrintChosen)
+        PrintShownStatistics(app, msgs, print, setup, reports, dialog);
+}
+
+bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                          ReportsState &reports, const TFvxdispst &dialog)
+{
+    reports.marks.orientation = "Portrait";
+    PrintOutput out(print, app.work, msgs, &setup.sink());
+    out.SetPrintOrientation(reports.marks.orientation);
+    if (!out.OpenPrintOutput())
+        return false;
+    reports.marks.printSize = "Large";
+    const StatisticsLayout layout{app.opt.threshold, app.work.MarkFormat, reports.marks.orientation,
+                                  reports.marks.printSize};
+    PrintStatistics(out, app.cls, layout, dialog.figures());
+    return out.ClosePrintOutput();
+}
+
+bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                               ReportsState &reports, TFvxprncc &dialog, const MarksCommandHooks &hooks)
+{
+    bool printed = false;
+    RunPrintCommand(
+        print, app, msgs, false, false,
+        [&] {
+            if (!dialog.choose(CurrentClassPrintCaption(app.cls), TFvxprncc::helpCurrentClass, reports.marks,
+                               print))
+                return;
+            const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
+            const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+            PrintOutput out(print, app.work, msgs, &setup.sink());
+            printed = PrintMarksForClass(out, app.cls, ctx, msgs);
+            RestoreOrder(app, reports, hooks, before);
+        },
+        hooks.today);
+    return printed;
+}
+
+BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                                         ReportsState &reports, TFvxprncc &dialog,
+                                         const MarksCommandHooks &hooks)
+{
+    BatchResult result;
+    RunPrintCommand(
+        print, app, msgs, false, true,
+        [&] {
+            print.BatchPrinting = true;
+            const QString caption = QString::fromLatin1(kMultipleCaption);
+            if (!dialog.choose(caption, TFvxprncc::helpMultipleClasses, reports.marks, print))
+                return;
+            if (!hooks.pickClasses || !hooks.loadBatch)
+                return;
+            const std::vector<std::string> names = hooks.pickClasses(caption);
+            if (names.empty())
+                return;
+            const bool hadClass = app.cls.classopen;
+            const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
+            const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+            PrintOutput out(print, app.work, msgs, &setup.sink());
+            result = PrintMarksBatch(out, names, hooks.loadBatch, ctx, msgs);
+            if (hadClass) {
+                RestoreOrder(app, reports, hooks, before);
+            } else {
+                app.work.blanknames = false;
+                RestoreOrder(app, reports, hooks, SortKey::StudentName);
+            }
+        },
+        hooks.today);
+    return result;
+}
+
+} // namespace vx
