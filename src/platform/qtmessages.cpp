@@ -1,0 +1,112 @@
+#include "platform/qtmessages.h"
+
+#include "platform/qtext.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vx {
+
+TFvxmess::TFvxmess(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName("Fvxmess");
+    setWindowTitle("Message");
+    setModal(false);
+    // Left open by a caller, it must not keep the program alive.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(346, 102);
+    m_lbMess = new QLabel(this);
+    m_lbMess->setObjectName("LbMess");
+    m_lbMess->setAlignment(Qt::AlignCenter);
+    m_lbMess->setWordWrap(true);
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(m_lbMess);
+}
+
+void TFvxmess::showText(const QString &text)
+{
+    m_lbMess->setText(text);
+    if (!isVisible()) {
+        if (QScreen *s = QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+        show();
+    }
+    raise();
+    repaint();
+    // Let the window system map and draw it, but take no user input while
+    // the caller is still busy.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+QString TFvxmess::text() const { return m_lbMess->text(); }
+
+QString MessageText(const std::string &text)
+{
+    QString s = ToQ(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+QtMessages::QtMessages() : m_mess(new TFvxmess) {}
+
+QtMessages::~QtMessages()
+{
+    while (m_busy > 0)
+        SetBusy(false);
+    delete m_mess;
+}
+
+bool QtMessages::ShowMessage(MessageKind kind, const std::string &text)
+{
+    QWidget *parent = QApplication::activeWindow();
+    const QString title = QGuiApplication::applicationDisplayName();
+    const QString body = MessageText(text);
+    // A box asks for the user: the hourglass would be wrong over it.
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    bool result = true;
+    switch (kind) {
+    case MessageKind::Warning: QMessageBox::warning(parent, title, body); break;
+    case MessageKind::Error: QMessageBox::critical(parent, title, body); break;
+    case MessageKind::Information: QMessageBox::information(parent, title, body); break;
+    case MessageKind::Confirmation:
+        result = QMessageBox::question(parent, title, body, QMessageBox::Yes | QMessageBox::No) ==
+                 QMessageBox::Yes;
+        break;
+    }
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
+void QtMessages::ShowProgress(const std::string &text) { m_mess->showText(ToQ(text)); }
+
+void QtMessages::HideProgress() { m_mess->hide(); }
+
+std::optional<std::string> QtMessages::PromptPassword(const std::string &classname)
+{
+    if (!m_prompt)
+        return std::nullopt;
+    return m_prompt(classname);
+}
+
+void QtMessages::SetBusy(bool busy)
+{
+    if (busy) {
+        ++m_busy;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_busy > 0) {
+        --m_busy;
+        QGuiApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace vx

@@ -1,0 +1,118 @@
+// The main window: menu, speed bar, the area the class grid fills, and the
+// status line. Commands are plugged in by objectName with setCommand; a
+// command without a handler stays disabled whatever the class state.
+#pragma once
+
+#include "core/messages.h"
+#include "settings/appstate.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace vx {
+
+class HelpWindow;
+class TFvxtitle;
+
+// When a command may be used.
+enum class CommandRule {
+    Always,
+    ClassOpen,       // classopen
+    ClassAndMark,    // classopen and numofmarks > 0
+    AnyMark,         // numofmarks > 0
+    FinalMarkSort,   // classopen, numofmarks > 0 and currentterm > 1
+};
+
+bool RuleAllows(CommandRule rule, const classrec &cls);
+
+// The class directory as the status line shows it: longer than 29
+// characters, its first 3, "..", and its last 24.
+std::string ShownPath(const std::string &dir);
+
+// The sort keys of the Sort By menu.
+extern const char *const SortKeys[6];
+
+class TFvxmain : public QMainWindow {
+    Q_OBJECT
+public:
+    // help may be null (no help window in this run).
+    TFvxmain(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    ~TFvxmain() override;
+
+    // Gives the menu item (and any speed button that stands for it) its
+    // handler, which makes it follow its enabling rule from now on.
+    void setCommand(const QString &objectName, std::function<void()> handler);
+    // Handler for a click on PanClassname or PanTerm.
+    void setPanelCommand(const QString &panelName, std::function<void()> handler);
+    QAction *action(const QString &objectName) const;
+
+    // The enabling rules for the class state now in the record (no class,
+    // class without marks, class with marks), then the sort key correction
+    // and its check mark.
+    void updateCommands();
+    void refreshStatusLine();
+
+    // Set while Create New Class runs, so PanClassname opens Edit Class Info.
+    void setCreatingClass(bool on) { m_creating = on; }
+
+    QString sortKey() const { return m_sortKey; }
+    void setSortKey(const QString &key);
+
+    // The container the main grid is put into.
+    QWidget *gridArea() const { return m_gridArea; }
+    QToolBar *speedBar() const { return m_speedBar; }
+    HelpWindow *helpWindow() const { return m_help; }
+
+    // Asked before the window closes; false keeps the program running.
+    // Defaults to the unsaved-class question.
+    void setQuitCheck(std::function<bool()> check) { m_quitCheck = std::move(check); }
+
+protected:
+    void closeEvent(QCloseEvent *ev) override;
+    void changeEvent(QEvent *ev) override;
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    struct Command {
+        QAction *action = nullptr;
+        CommandRule rule = CommandRule::Always;
+        bool available = false;
+    };
+
+    void buildMenus();
+    void buildSpeedBar();
+    void buildStatusLine();
+    QAction *addItem(QMenu *menu, const char *name, const char *caption, int help, CommandRule rule);
+    void applyRules(bool first);
+    void showAbout();
+
+    AppState &m_state;
+    Messages &m_messages;
+    HelpWindow *m_help;
+    TFvxtitle *m_about = nullptr;
+    QMap<QString, Command> m_commands;
+    QList<QPair<QToolButton *, QString>> m_buttons; // speed button, the action it stands for
+    QMap<QString, std::function<void()>> m_panelCommands;
+    QActionGroup *m_sortGroup = nullptr;
+    QToolBar *m_speedBar = nullptr;
+    QWidget *m_gridArea = nullptr;
+    QLabel *m_panShowPath = nullptr, *m_panClassname = nullptr, *m_panTerm = nullptr,
+           *m_panNumofstud = nullptr, *m_panNumofmarks = nullptr, *m_panSaved = nullptr;
+    QString m_sortKey = QStringLiteral("Student Name");
+    bool m_creating = false;
+    bool m_updated = false; // updateCommands has run once
+    std::function<bool()> m_quitCheck;
+};
+
+} // namespace vx

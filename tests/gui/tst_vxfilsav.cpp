@@ -1,0 +1,243 @@
+#include "dialogs/vxfilsav.h"
+#include "platform/directorylist.h"
+#include "support/classfixture.h"
+#include "support/scriptedmessages.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace vx;
+using vx::test::writeClass;
+using vx::test::writeFile;
+
+namespace
+{
+
+std::string native(const QString &p)
+{
+    return QFile::encodeName(p).toStdString();
+}
+
+void whenShown(QDialog &d, std::function<void()> body)
+{
+    QTimer::singleShot(0, &d, [&d, body] {
+        body();
+        if (d.isVisible())
+            d.reject();
+    });
+}
+
+template <class T> T *child(QDialog &d, const char *name)
+{
+    T *w = d.findChild<T *>(name);
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+void retype(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QTest::keyClicks(e, text);
+}
+
+QStringList items(QListWidget *l)
+{
+    QStringList r;
+    for (int i = 0; i < l->count(); ++i)
+        r << l->item(i)->text();
+    return r;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    AppState st;
+    test::ScriptedMessages msgs;
+    Fixture()
+    {
+        writeClass(dir.path(), "MATH10", "Algebra");
+        writeClass(dir.path(), "bio", "Biology");
+        writeFile(dir.filePath("notes.txt"), "x");
+        st.work.classdir = native(dir.path()) + "/";
+    }
+};
+
+} // namespace
+
+class TstVxfilsav : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nameIsUpperCasedAndFiltered();
+    void fileListFollowsFilterAndDirectory();
+    void emptyNameCancels_data();
+    void emptyNameCancels();
+    void mismatchedPasswordsKeepDialogOpen();
+    void bytesFreeText();
+};
+
+void TstVxfilsav::nameIsUpperCasedAndFiltered()
+{
+    Fixture f;
+    TFvxfilsav d(f.st, f.msgs);
+    QSignalSpy help(&d, &TFvxfilsav::helpRequested);
+    whenShown(d, [&] {
+        QCOMPARE(d.windowTitle(), QString("Save Class As"));
+        auto *name = child<QLineEdit>(d, "Edtemp_class");
+        QCOMPARE(name->text(), QString("MATH10"));
+        QVERIFY(!child<QLineEdit>(d, "Edpassword")->isVisible());
+        QVERIFY(!child<QLineEdit>(d, "Edpassword2")->isVisible());
+        QVERIFY(!child<QLabel>(d, "LbPassword")->isVisible());
+        QVERIFY(child<QLabel>(d, "LbBytesFree")->text().endsWith('k'));
+        QTest::mouseClick(child<QPushButton>(d, "BbHelp"), Qt::LeftButton);
+        retype(name, "ab-1 x_9!yz"); // space, '_' and '!' are refused; 8 at most
+        QCOMPARE(name->text(), QString("AB-1X9YZ"));
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+    });
+    auto c = d.choose("MATH10", "SECRET");
+    QVERIFY(c);
+    QCOMPARE(c->classname, std::string("AB-1X9YZ"));
+    QCOMPARE(c->directory, f.st.work.classdir);
+    QVERIFY(!c->password); // hidden fields keep the class's password
+    QCOMPARE(help.value(0).value(0).toInt(), 3150);
+
+    // A name from an old file that no class file may carry is cleaned up.
+    whenShown(d, [&] { QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton); });
+    c = d.choose("../7b/x", "NOPASSWORD");
+    QVERIFY(c);
+    QCOMPARE(c->classname, std::string("7BX"));
+}
+
+void TstVxfilsav::fileListFollowsFilterAndDirectory()
+{
+    Fixture f;
+    QDir(f.dir.path()).mkdir("other");
+    writeClass(f.dir.filePath("other"), "CHEM", "Chemistry");
+    TFvxfilsav d(f.st, f.msgs);
+    QStringList classes, all, afterChange;
+    whenShown(d, [&] {
+        auto *files = child<QListWidget>(d, "FileList");
+        classes = items(files);
+        auto *filter = child<QComboBox>(d, "CoFilter");
+        filter->setCurrentIndex(1);
+        all = items(files);
+        filter->setCurrentIndex(0);
+        QVERIFY(child<DirectoryList>(d, "DirectoryList")->setDirectory(f.dir.filePath("other")));
+        afterChange = items(files);
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+    });
+    auto c = d.choose("MATH10", "NOPASSWORD");
+    QCOMPARE(classes, (QStringList{"BIO", "MATH10"}));
+    QCOMPARE(all, (QStringList{"BIO", "BIO.TXT", "MATH10", "MATH10.TXT", "NOTES.TXT"}));
+    QCOMPARE(afterChange, QStringList{"CHEM"});
+    QVERIFY(c);
+    QCOMPARE(c->directory, native(f.dir.filePath("other")) + "/");
+    QCOMPARE(f.st.work.classdir, native(f.dir.path()) + "/"); // the caller decides
+}
+
+void TstVxfilsav::emptyNameCancels_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("tab away") << 0;
+    QTest::newRow("click into file list") << 1;
+    QTest::newRow("Enter on empty name") << 2;
+}
+
+void TstVxfilsav::emptyNameCancels()
+{
+    QFETCH(int, how);
+    Fixture f;
+    TFvxfilsav d(f.st, f.msgs);
+    bool closedAtOnce = false;
+    whenShown(d, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto *name = child<QLineEdit>(d, "Edtemp_class");
+        QCOMPARE(QApplication::focusWidget(), name);
+        retype(name, "");
+        if (how == 0)
+            QTest::keyClick(name, Qt::Key_Tab);
+        else if (how == 1) {
+            auto *files = child<QListWidget>(d, "FileList");
+            QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                              files->visualItemRect(files->item(0)).center());
+        } else
+            QTest::keyClick(name, Qt::Key_Return);
+        closedAtOnce = !d.isVisible();
+    });
+    QCOMPARE(d.choose("MATH10", "NOPASSWORD"), std::nullopt);
+    QVERIFY(closedAtOnce);
+}
+
+void TstVxfilsav::mismatchedPasswordsKeepDialogOpen()
+{
+    Fixture f;
+    f.st.opt.pwoptionondef = true;
+    TFvxfilsav d(f.st, f.msgs);
+    bool stayedOpen = false;
+    whenShown(d, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto *p1 = child<QLineEdit>(d, "Edpassword");
+        auto *p2 = child<QLineEdit>(d, "Edpassword2");
+        QVERIFY(p1->isVisible() && p2->isVisible());
+        QCOMPARE(p1->text(), QString("SECRET"));
+        QCOMPARE(p2->text(), QString("SECRET"));
+        QCOMPARE(p1->echoMode(), QLineEdit::Password);
+        QCOMPARE(p1->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, p1), int('#'));
+        retype(p1, "abc1");
+        retype(p2, "abc2");
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+        stayedOpen = d.isVisible();
+        QCOMPARE(p1->text(), QString());
+        QCOMPARE(p2->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), p1);
+        retype(p1, "new1");
+        retype(p2, "NEW1"); // compared after upper-casing
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+    });
+    auto c = d.choose("MATH10", "SECRET");
+    QVERIFY(stayedOpen);
+    QCOMPARE(f.msgs.shown.size(), std::size_t(1));
+    QCOMPARE(f.msgs.shown[0].text, std::string("Passwords do not match !"));
+    QVERIFY(f.msgs.shown[0].kind == MessageKind::Warning);
+    QVERIFY(c && c->password);
+    QCOMPARE(*c->password, std::string("NEW1"));
+
+    // Emptying both removes the password; a class without one shows empty edits.
+    QString shownForNone;
+    whenShown(d, [&] {
+        shownForNone = child<QLineEdit>(d, "Edpassword")->text();
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+    });
+    c = d.choose("MATH10", "NOPASSWORD");
+    QCOMPARE(shownForNone, QString());
+    QVERIFY(c && c->password);
+    QCOMPARE(*c->password, std::string());
+}
+
+void TstVxfilsav::bytesFreeText()
+{
+    const struct {
+        std::uintmax_t bytes;
+        const char *text;
+    } cases[] = {
+        {0, "        0k"},          {1023, "        1k"}, // rounded, not cut
+        {999 * 1024, "      999k"}, {1000 * 1024, "    1,000k"}, {1024ull * 12345678, "12,345,678k"},
+    };
+    for (const auto &c : cases)
+        QCOMPARE(BytesFreeText(c.bytes), QString(c.text));
+}
+
+QTEST_MAIN(TstVxfilsav)
+#include "tst_vxfilsav.moc"
