@@ -1,0 +1,148 @@
+#include "core/real48.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+constexpr uint64_t FracOne = uint64_t(1) << 39;
+constexpr uint64_t FracMask = FracOne - 1;
+
+Real48Bytes Pack(int exponent, uint64_t frac, bool negative)
+{
+    Real48Bytes b{};
+    b[0] = static_cast<uint8_t>(exponent);
+    for (int i = 0; i < 5; ++i)
+        b[static_cast<std::size_t>(1 + i)] = static_cast<uint8_t>((frac >> (8 * i)) & 0xff);
+    if (negative)
+        b[5] |= 0x80;
+    return b;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string_view Token(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i]))
+        ++i;
+    std::size_t j = i;
+    while (j < line.size() && !IsBlank(line[j]))
+        ++j;
+    return line.substr(i, j - i);
+}
+
+} // namespace
+
+Real48Bytes EncodeReal48(double x)
+{
+    if (std::isnan(x) || x == 0.0)
+        return Real48Bytes{};
+    const bool negative = std::signbit(x);
+    if (std::isinf(x))
+        return Pack(255, FracMask, negative);
+    int e = 0;
+    const double m = std::frexp(std::fabs(x), &e); // m in [0.5, 1)
+    // value = 2^(e-1) * (2m), 2m in [1, 2)
+    int exponent = e - 1 + 129;
+    // round half to even on the 39 fraction bits
+    uint64_t frac = static_cast<uint64_t>(std::nearbyint((2.0 * m - 1.0) * static_cast<double>(FracOne)));
+    if (frac == FracOne) {
+        frac = 0;
+        ++exponent;
+    }
+    if (exponent > 255)
+        return Pack(255, FracMask, negative);
+    if (exponent < 1)
+        return Real48Bytes{};
+    return Pack(exponent, frac, negative);
+}
+
+double DecodeReal48(const uint8_t *b)
+{
+    if (b[0] == 0)
+        return 0.0;
+    uint64_t frac = 0;
+    for (int i = 4; i >= 0; --i)
+        frac = (frac << 8) | b[1 + i];
+    frac &= FracMask;
+    const double mag = std::ldexp(1.0 + static_cast<double>(frac) / static_cast<double>(FracOne), b[0] - 129);
+    return (b[5] & 0x80) ? -mag : mag;
+}
+
+double ToReal48(double x)
+{
+    const Real48Bytes b = EncodeReal48(x);
+    return DecodeReal48(b.data());
+}
+
+std::string FormatFileReal(double x)
+{
+    x = ToReal48(x);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(x));
+    // buf is d.ddddddddddddddE+xx(x); widen the exponent to 4 digits
+    const char *epos = std::strchr(buf, 'E');
+    std::string mantissa(buf, static_cast<std::size_t>(epos - buf));
+    const char sign = epos[1];
+    const int exp = std::atoi(epos + 2);
+    char out[64];
+    std::snprintf(out, sizeof out, "%c%sE%c%04d", std::signbit(x) && x != 0.0 ? '-' : ' ', mantissa.c_str(),
+                  sign, exp);
+    return out;
+}
+
+std::string FormatFileInt(int x) { return std::to_string(x); }
+
+std::optional<double> ParseFileReal(std::string_view line)
+{
+    std::string_view t = Token(line);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    if (t.empty())
+        return std::nullopt;
+    // only decimal forms: no hex, inf or nan
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+            return std::nullopt;
+    double v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<int16_t> ParseFileInt(std::string_view line)
+{
+    std::string_view t = Token(line);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    if (t.empty())
+        return std::nullopt;
+    int v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || p != t.data() + t.size() || v < INT16_MIN || v > INT16_MAX)
+        return std::nullopt;
+    return static_cast<int16_t>(v);
+}
+
+void PutShortString(uint8_t *dst, std::string_view text, std::size_t width)
+{
+    const std::size_t n = std::min(text.size(), width);
+    dst[0] = static_cast<uint8_t>(n);
+    std::memset(dst + 1, 0, width);
+    if (n > 0)
+        std::memcpy(dst + 1, text.data(), n);
+}
+
+std::string GetShortString(const uint8_t *src, std::size_t width)
+{
+    const std::size_t n = std::min<std::size_t>(src[0], width);
+    return std::string(reinterpret_cast<const char *>(src + 1), n);
+}
+
+} // namespace vx
