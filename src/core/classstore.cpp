@@ -486,6 +486,8 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
     }
 
     m.ShowProgress("Saving " + name + " to drive " + drive + " . . .");
+    // the text file names the class as it is saved
+    c.classname = name;
     const RandomSource random = params.random ? params.random : ClockRandomSource();
     const std::string recFile = name + "." + params.recext;
     const std::string txtFile = name + "." + params.txtext;
@@ -509,10 +511,12 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
         files.push_back({txtFile, WriteClassText(c, EncodePassword(c.password.str(), random))});
         e = CommitFiles(dir, name, files, removeAfter, params.fault);
     }
-    if (e == 0)
+    if (e == 0) {
         c.saved = true;
-    else
-        ShowIoError(m, IoCodeFromErrno(e));
+    } else {
+        const int code = IoCodeFromErrno(e);
+        ShowIoError(m, code == 100 ? 101 : code); // every failure here is one of writing
+    }
     c.classname = name;
     m.HideProgress();
     return e == 0;
