@@ -40,17 +40,23 @@ std::string_view Token(std::string_view line)
 
 Real48Bytes EncodeReal48(double x)
 {
-    if (std::isnan(x) || x == 0.0)
+    uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int dexp = static_cast<int>((bits >> 52) & 0x7ff);
+    const uint64_t dfrac = bits & ((uint64_t(1) << 52) - 1);
+    if (dexp == 0x7ff && dfrac != 0) // NaN
         return Real48Bytes{};
-    const bool negative = std::signbit(x);
-    if (std::isinf(x))
+    if (dexp == 0x7ff)
         return Pack(255, FracMask, negative);
-    int e = 0;
-    const double m = std::frexp(std::fabs(x), &e); // m in [0.5, 1)
-    // value = 2^(e-1) * (2m), 2m in [1, 2)
-    int exponent = e - 1 + 129;
-    // round half to even on the 39 fraction bits
-    uint64_t frac = static_cast<uint64_t>(std::nearbyint((2.0 * m - 1.0) * static_cast<double>(FracOne)));
+    if (dexp == 0) // zero and values far below the range
+        return Real48Bytes{};
+    int exponent = dexp - 1023 + 129;
+    // keep 39 of the 52 fraction bits, rounding half to even
+    uint64_t frac = dfrac >> 13;
+    const uint64_t rest = dfrac & 0x1fff;
+    if (rest > 0x1000 || (rest == 0x1000 && (frac & 1)))
+        ++frac;
     if (frac == FracOne) {
         frac = 0;
         ++exponent;
@@ -70,8 +76,10 @@ double DecodeReal48(const uint8_t *b)
     for (int i = 4; i >= 0; --i)
         frac = (frac << 8) | b[1 + i];
     frac &= FracMask;
-    const double mag = std::ldexp(1.0 + static_cast<double>(frac) / static_cast<double>(FracOne), b[0] - 129);
-    return (b[5] & 0x80) ? -mag : mag;
+    const uint64_t bits = (uint64_t(b[5] & 0x80) << 56) | (uint64_t(b[0] - 129 + 1023) << 52) | (frac << 13);
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
 }
 
 double ToReal48(double x)
@@ -83,16 +91,20 @@ double ToReal48(double x)
 std::string FormatFileReal(double x)
 {
     x = ToReal48(x);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(x));
-    // buf is d.ddddddddddddddE+xx(x); widen the exponent to 4 digits
-    const char *epos = std::strchr(buf, 'E');
-    std::string mantissa(buf, static_cast<std::size_t>(epos - buf));
-    const char sign = epos[1];
-    const int exp = std::atoi(epos + 2);
-    char out[64];
-    std::snprintf(out, sizeof out, "%c%sE%c%04d", std::signbit(x) && x != 0.0 ? '-' : ' ', mantissa.c_str(),
-                  sign, exp);
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 14);
+    // buf is d.ddddddddddddddde+xx(x); the file wants E and 4 exponent digits
+    const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+    const std::size_t e = s.find('e');
+    std::string out;
+    out.reserve(23);
+    out += std::signbit(x) && x != 0.0 ? '-' : ' ';
+    out.append(s.substr(0, e));
+    out += 'E';
+    out += s[e + 1];
+    const std::string_view digits = s.substr(e + 2);
+    out.append(4 - std::min<std::size_t>(4, digits.size()), '0');
+    out.append(digits);
     return out;
 }
 
