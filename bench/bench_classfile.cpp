@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 vx::classrec FullClass()
 {
@@ -93,7 +94,10 @@ void BM_EncodeDecodeFullClass(benchmark::State &state)
         benchmark::DoNotOptimize(vx::ParseClassFiles(text, recs, "X", back, h));
     }
 }
-BENCHMARK(BM_EncodeDecodeFullClass)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncodeDecodeFullClass)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

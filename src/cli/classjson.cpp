@@ -2,12 +2,13 @@
 
 #include "core/codepage.h"
 
-namespace vx::cli {
+namespace vx::cli
+{
 
-namespace {
+namespace
+{
 
-template <typename T, std::size_t N>
-nlohmann::ordered_json Head(const Arr1<T, N> &a, int n)
+template <typename T, std::size_t N> nlohmann::ordered_json Head(const Arr1<T, N> &a, int n)
 {
     nlohmann::ordered_json j = nlohmann::ordered_json::array();
     for (int k = 1; k <= n && k <= static_cast<int>(N); ++k)
@@ -15,8 +16,7 @@ nlohmann::ordered_json Head(const Arr1<T, N> &a, int n)
     return j;
 }
 
-template <std::size_t W>
-std::string U(const ShortString<W> &s)
+template <std::size_t W> std::string U(const ShortString<W> &s)
 {
     return Cp1252ToUtf8(s.str());
 }
@@ -56,7 +56,8 @@ nlohmann::ordered_json ClassToJson(const classrec &c)
     j["nummkgroups"] = c.nummkgroups;
     json groups = json::array();
     for (int k = 1; k <= c.nummkgroups && k <= MaxGroups; ++k)
-        groups.push_back({{"low", c.mkgroups[k].low}, {"high", c.mkgroups[k].high}, {"letter", U(c.mkgroups[k].letter)}});
+        groups.push_back(
+            {{"low", c.mkgroups[k].low}, {"high", c.mkgroups[k].high}, {"letter", U(c.mkgroups[k].letter)}});
     j["mkgroups"] = groups;
     j["termgroupcount"] = Head(c.termgroupcount, MaxGroups);
     j["finalgroupcount"] = Head(c.finalgroupcount, MaxGroups);

@@ -5,7 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-namespace vx::cli {
+namespace vx::cli
+{
 
 // Arrays cut to their counts, texts in UTF-8; the password is never included.
 nlohmann::ordered_json ClassToJson(const classrec &c);

@@ -10,9 +10,11 @@
 #include <optional>
 #include <string_view>
 
-namespace vx::cli {
+namespace vx::cli
+{
 
-namespace {
+namespace
+{
 
 std::optional<long> Integer(const CSimpleIniA &ini, const char *section, const char *key)
 {

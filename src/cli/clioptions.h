@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace vx::cli {
+namespace vx::cli
+{
 
 // Reads the keys the tool uses into opt (which keeps its defaults for
 // missing keys). False with a message when the file cannot be read.

@@ -16,10 +16,12 @@
 #include <filesystem>
 #include <iostream>
 
-namespace {
+namespace
+{
 
 // Messages go to standard error; there is nobody to answer a prompt.
-class StderrMessages : public vx::Messages {
+class StderrMessages : public vx::Messages
+{
 public:
     bool ShowMessage(vx::MessageKind kind, const std::string &text) override
     {
@@ -75,7 +77,7 @@ int Run(const Args &a, bool save)
     }
 #ifndef VELTRIX_CLI_HAS_CALC
     if (a.calc) {
-        std::cerr << "mark calculation is not part of this build\n";
+        std::cerr << "this build has no mark calculation\n";
         return 1;
     }
 #endif
@@ -90,7 +92,9 @@ int Run(const Args &a, bool save)
         vx::CalculateMarks(c, false, opt.threshold);
 #endif
     if (!save) {
-        std::cout << vx::cli::ClassToJson(c).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        std::cout << vx::cli::ClassToJson(c).dump(2, ' ', false,
+                                                  nlohmann::ordered_json::error_handler_t::replace)
+                  << '\n';
         return 0;
     }
     vx::SaveParams sp;

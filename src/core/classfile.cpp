@@ -6,16 +6,19 @@
 #include <cmath>
 #include <cstring>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 constexpr int ReadError = 100;
 constexpr int BadNumber = 106;
 constexpr std::size_t TextWidth = 20;
 
 // Reads the items of one text file in order; the first failure sticks.
-class ItemReader {
+class ItemReader
+{
 public:
     explicit ItemReader(TextLines &in) : m_in(in) {}
     int code = 0;
@@ -67,7 +70,10 @@ private:
     TextLines &m_in;
 };
 
-double ReadReal(const uint8_t *p) { return DecodeReal48(p); }
+double ReadReal(const uint8_t *p)
+{
+    return DecodeReal48(p);
+}
 
 void PutReal(uint8_t *p, double x)
 {
@@ -114,7 +120,8 @@ bool IsValidClassName(std::string_view name)
     if (name.empty() || name.size() > static_cast<std::size_t>(ClassNameLength))
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+        const bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
         if (!ok)
             return false;
     }

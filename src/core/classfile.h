@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
 // Returned by ParseClassFiles for a version that no rule accepts.
 constexpr int IncompatibleVersion = -1;
@@ -27,7 +28,8 @@ bool IsValidClassName(std::string_view name);
 
 // Lines of a text file ended by CR LF or LF; each line is handed out without
 // its end.
-class TextLines {
+class TextLines
+{
 public:
     explicit TextLines(std::string_view text) : m_text(text) {}
     bool next(std::string_view &line);

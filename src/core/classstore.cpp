@@ -18,11 +18,13 @@
 #include <unistd.h>
 #include <vector>
 
-namespace vx {
+namespace vx
+{
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace
+{
 
 constexpr const char *TempSuffix = ".vxtmp";
 constexpr const char *JournalSuffix = ".vxjournal";
@@ -50,8 +52,14 @@ bool IsExtension(std::string_view s)
     return true;
 }
 
-std::string TempName(const std::string &final) { return "." + final + TempSuffix; }
-std::string JournalName(const std::string &N) { return "." + N + JournalSuffix; }
+std::string TempName(const std::string &final)
+{
+    return "." + final + TempSuffix;
+}
+std::string JournalName(const std::string &N)
+{
+    return "." + N + JournalSuffix;
+}
 
 int Step(const FileFault &fault, FileStep step, const std::string &path)
 {
@@ -185,7 +193,9 @@ int OpenErrorCode(int err, const fs::path &dir)
 
 } // namespace
 
-LoadParams::LoadParams() : mkgroups(DefaultClassMarkGroups()) {}
+LoadParams::LoadParams() : mkgroups(DefaultClassMarkGroups())
+{
+}
 
 std::optional<std::string> FindFileNoCase(const std::string &directory, const std::string &file)
 {
@@ -325,7 +335,8 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
 
     std::string records;
     const auto recName = FindFileNoCase(params.directory, N + "." + params.recext);
-    err = recName ? ReadFile(dir / *recName, static_cast<std::size_t>(recordSize) * MaxStudents, records) : ENOENT;
+    err = recName ? ReadFile(dir / *recName, static_cast<std::size_t>(recordSize) * MaxStudents, records)
+                  : ENOENT;
     if (err != 0) {
         ShowNoSuchClass(m, OpenErrorCode(err, dir));
         return LoadOutcome::Failed;
@@ -384,7 +395,8 @@ std::string PasswordToSave(const classrec &c)
     return c.password.str() == NoPassword ? std::string() : c.password.str();
 }
 
-namespace {
+namespace
+{
 
 struct PlannedFile {
     std::string final;
@@ -452,7 +464,8 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
 {
     const std::string name = UpperCase(targetName);
     const fs::path dir(params.directory.empty() ? "." : params.directory);
-    if (!IsPlainName(name) || name.size() > 20 || !IsExtension(params.recext) || !IsExtension(params.txtext)) {
+    if (!IsPlainName(name) || name.size() > 20 || !IsExtension(params.recext) ||
+        !IsExtension(params.txtext)) {
         ShowIoError(m, 5);
         return false;
     }

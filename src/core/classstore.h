@@ -12,20 +12,21 @@
 #include <optional>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 // What loading needs from the settings and the caller.
 struct LoadParams {
-    std::string directory;       // the class directory
-    std::string recext = "REC";  // defrecext
-    std::string txtext = "TXT";  // deftxtext
-    bool pwoptionondef = false;  // show the password prompt
+    std::string directory;      // the class directory
+    std::string recext = "REC"; // defrecext
+    std::string txtext = "TXT"; // deftxtext
+    bool pwoptionondef = false; // show the password prompt
     std::string fallbackpassword = "MARIGOLD";
-    int16_t nummkgroups = 6;     // the settings' mark groups
+    int16_t nummkgroups = 6; // the settings' mark groups
     Arr1<mkgroup, MaxGroups> mkgroups;
     std::string statsprintdef = "Term";
     double threshold = 0.0;
-    bool batch = false;          // batch printing: no message, no prompt
+    bool batch = false; // batch printing: no message, no prompt
     std::string batchpassword;
     LoadParams();
 };
@@ -43,15 +44,15 @@ enum class FileStep { Create, Write, Flush, Close, Rename, Remove, SyncDir };
 using FileFault = std::function<int(FileStep step, const std::string &path)>;
 
 struct SaveParams {
-    std::string directory;        // the target directory
+    std::string directory; // the target directory
     std::string recext = "REC";
     std::string txtext = "TXT";
-    bool classbackup = false;     // keep the previous files as .bkr/.bkt
+    bool classbackup = false; // keep the previous files as .bkr/.bkt
     std::string statsprintdef = "Term";
     // Recalculates stale results before they are written (the lazy mark
     // calculation); nothing is calculated when it is empty.
     std::function<void(classrec &, Messages &)> bringResultsUpToDate;
-    RandomSource random;          // filler letters of the password line; clock-seeded when empty
+    RandomSource random; // filler letters of the password line; clock-seeded when empty
     // Free bytes of a directory, nullopt when it cannot be asked; the file
     // system is asked when empty.
     std::function<std::optional<std::uintmax_t>(const std::string &)> freeSpace;

@@ -4,9 +4,11 @@
 #include <memory>
 #include <random>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 // Any fixed amount works; it only has to match between encoder and decoder.
 constexpr int LetterShift = 7;
@@ -59,8 +61,8 @@ std::string DecodePassword(std::string_view line)
     return out;
 }
 
-bool CheckClassPassword(const std::string &P, const std::string &N, bool batch, const std::string &batchPassword,
-                        Messages &m)
+bool CheckClassPassword(const std::string &P, const std::string &N, bool batch,
+                        const std::string &batchPassword, Messages &m)
 {
     if (batch) {
         if (UpperCase(batchPassword) == P)

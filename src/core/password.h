@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
 inline const std::string NoPassword = "NOPASSWORD";
 
@@ -29,7 +30,7 @@ std::string UpperCase(std::string_view s);
 // The password check of a protected class (stored password P, class name N).
 // Interactive: prompts until the right password or Cancel. Batch: tries
 // batchPassword once. Returns whether the class may be opened.
-bool CheckClassPassword(const std::string &P, const std::string &N, bool batch, const std::string &batchPassword,
-                        Messages &m);
+bool CheckClassPassword(const std::string &P, const std::string &N, bool batch,
+                        const std::string &batchPassword, Messages &m);
 
 } // namespace vx

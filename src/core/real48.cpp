@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 constexpr uint64_t FracOne = uint64_t(1) << 39;
 constexpr uint64_t FracMask = FracOne - 1;
@@ -23,7 +25,10 @@ Real48Bytes Pack(int exponent, uint64_t frac, bool negative)
     return b;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 std::string_view Token(std::string_view line)
 {
@@ -108,7 +113,10 @@ std::string FormatFileReal(double x)
     return out;
 }
 
-std::string FormatFileInt(int x) { return std::to_string(x); }
+std::string FormatFileInt(int x)
+{
+    return std::to_string(x);
+}
 
 std::optional<double> ParseFileReal(std::string_view line)
 {

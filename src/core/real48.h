@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
 using Real48Bytes = std::array<uint8_t, 6>;
 

@@ -9,7 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace vx {
+namespace vx
+{
 
 TFvxpasswd::TFvxpasswd(QWidget *parent) : QDialog(parent)
 {
@@ -58,7 +59,10 @@ void TFvxpasswd::prepare(const std::string &classname)
     m_edit->setFocus();
 }
 
-std::string TFvxpasswd::entry() const { return FromQ(m_edit->text()); }
+std::string TFvxpasswd::entry() const
+{
+    return FromQ(m_edit->text());
+}
 
 std::optional<std::string> TFvxpasswd::ask(QWidget *parent, const std::string &classname,
                                            const std::function<void(int)> &showHelp)

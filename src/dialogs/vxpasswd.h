@@ -10,9 +10,11 @@
 class QLineEdit;
 class QPushButton;
 
-namespace vx {
+namespace vx
+{
 
-class TFvxpasswd : public QDialog {
+class TFvxpasswd : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int helpContext = 7510;

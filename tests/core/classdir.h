@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
-namespace vx::test {
+namespace vx::test
+{
 
-class TempDir {
+class TempDir
+{
 public:
     TempDir()
     {
         std::random_device rd;
-        m_path = std::filesystem::temp_directory_path() / ("vxtest-" + std::to_string(rd()) + std::to_string(rd()));
+        m_path = std::filesystem::temp_directory_path() /
+                 ("vxtest-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(m_path);
     }
     ~TempDir()
@@ -64,7 +67,8 @@ inline std::string Lines(std::initializer_list<std::string> lines)
 }
 
 // One fixed-size binary record, filled field by field at given offsets.
-class Record {
+class Record
+{
 public:
     explicit Record(std::size_t size) : m_bytes(size, '\0') {}
     Record &i16(std::size_t off, int v)
@@ -73,8 +77,7 @@ public:
         m_bytes[off + 1] = static_cast<char>((v >> 8) & 0xff);
         return *this;
     }
-    template <typename Bytes>
-    Record &bytes(std::size_t off, const Bytes &b)
+    template <typename Bytes> Record &bytes(std::size_t off, const Bytes &b)
     {
         for (int x : b)
             m_bytes[off++] = static_cast<char>(x);
@@ -94,9 +97,18 @@ private:
 };
 
 // The 6-byte forms of a few values, written out by hand.
-inline std::array<int, 6> RealMinus1() { return {0x81, 0, 0, 0, 0, 0x80}; }
-inline std::array<int, 6> Real100() { return {0x87, 0, 0, 0, 0, 0x48}; }
-inline std::array<int, 6> Real4() { return {0x83, 0, 0, 0, 0, 0}; }
+inline std::array<int, 6> RealMinus1()
+{
+    return {0x81, 0, 0, 0, 0, 0x80};
+}
+inline std::array<int, 6> Real100()
+{
+    return {0x87, 0, 0, 0, 0, 0x48};
+}
+inline std::array<int, 6> Real4()
+{
+    return {0x83, 0, 0, 0, 0, 0};
+}
 
 // "NOPASSWORD" and "SECRET1" as stored (fillers Q), and what an empty line means.
 inline const std::string StoredNoPassword = "QUQVQWQHQZQZQDQVQYQK";

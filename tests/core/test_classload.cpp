@@ -11,7 +11,8 @@ using vx::test::Lines;
 using vx::test::Record;
 using vx::test::TempDir;
 
-namespace {
+namespace
+{
 
 struct Variant {
     std::string version;
@@ -27,10 +28,35 @@ std::string ClassText(const Variant &v, const std::string &studentsLine = "9")
     std::vector<std::string> l = {v.version};
     if (v.passwordLine)
         l.push_back(test::StoredNoPassword);
-    for (std::string s : {"math10", "Grade 10 Mathematics and more", studentsLine.c_str(), "2", "2", "2", "2",
-                          "Tests", "60", "Labs", " 4.00000000000000E+0001", "T1", "0912", "Unit test",
-                          " 1.00000000000000E+0002", "1", "71.5", "L1", "0915", "", "20", "2", "15", "70", "80",
-                          "100", "72.25", "50", "-1"})
+    for (std::string s : {"math10",
+                          "Grade 10 Mathematics and more",
+                          studentsLine.c_str(),
+                          "2",
+                          "2",
+                          "2",
+                          "2",
+                          "Tests",
+                          "60",
+                          "Labs",
+                          " 4.00000000000000E+0001",
+                          "T1",
+                          "0912",
+                          "Unit test",
+                          " 1.00000000000000E+0002",
+                          "1",
+                          "71.5",
+                          "L1",
+                          "0915",
+                          "",
+                          "20",
+                          "2",
+                          "15",
+                          "70",
+                          "80",
+                          "100",
+                          "72.25",
+                          "50",
+                          "-1"})
         l.push_back(s);
     const int n = v.groups ? 3 : 6;
     if (v.groups)
@@ -111,7 +137,9 @@ TEST(LoadVersions, Version40)
     d.write("MATH10.TXT", ClassText({"4.0", true, true, true}));
     Record r1(796), r2(796);
     r1.str(0, "Ann Lee").str(21, "1234567").str(32, "10A");
-    r1.bytes(43, test::Real100()).bytes(49, test::Real4()).bytes(55, test::Real100()); // 3rd is past numofmarks
+    r1.bytes(43, test::Real100())
+        .bytes(49, test::Real4())
+        .bytes(55, test::Real100()); // 3rd is past numofmarks
     r1.bytes(643, test::RealMinus1()).bytes(703, test::Real100()).bytes(763, test::Real4());
     r1.str(769, "555-1234-999").i16(782, 3).i16(784, 2).i16(786, 7).i16(788, -1).i16(794, 321);
     r2.str(0, "Bo");
@@ -119,7 +147,8 @@ TEST(LoadVersions, Version40)
 
     classrec c = Sentinel();
     test::ScriptedMessages m;
-    ASSERT_EQ(LoadClass(c, "MATH10", Params(d), m), LoadOutcome::Loaded) << (m.shown.empty() ? "" : m.shown[0].text);
+    ASSERT_EQ(LoadClass(c, "MATH10", Params(d), m), LoadOutcome::Loaded)
+        << (m.shown.empty() ? "" : m.shown[0].text);
     EXPECT_TRUE(m.shown.empty());
     ExpectCommonText(c);
     EXPECT_EQ(c.numofstudents, 2); // counted in the record file, not taken from the text
@@ -187,7 +216,7 @@ TEST(LoadVersions, Version35And315IntegerRecords)
         EXPECT_EQ(s.lates, 1);
         EXPECT_EQ(s.comments[1], 12);
         EXPECT_EQ(s.comments[5], -1);
-        EXPECT_FALSE(c.termmarksok); // older than 4.0
+        EXPECT_FALSE(c.termmarksok);     // older than 4.0
         EXPECT_EQ(c.statsok, withBasis); // no basis stored: statistics are stale
     }
 }
@@ -344,7 +373,8 @@ TEST(LoadFiles, ClassNameFromFileUsedOnlyWhenValid)
 {
     const struct {
         const char *inFile, *expected;
-    } cases[] = {{"ab-1", "AB-1"}, {"../../etc/x", "GOOD"}, {"NINECHARS", "GOOD"}, {"", "GOOD"}, {"A B", "GOOD"}};
+    } cases[] = {
+        {"ab-1", "AB-1"}, {"../../etc/x", "GOOD"}, {"NINECHARS", "GOOD"}, {"", "GOOD"}, {"A B", "GOOD"}};
     for (const auto &c : cases) {
         TempDir d;
         d.write("GOOD.TXT", ReplaceLine(ClassText({"4.0", true, true, true}), 3, c.inFile));
@@ -444,12 +474,31 @@ TEST(LoadPassword, GateAndPrompts)
         "Class P is password-protected.\rTurn on Password Prompt in Display/Options/System.\r";
     const Case cases[] = {
         {"option off", test::StoredSecret1, false, false, "", {}, LoadOutcome::Cancelled, {protectedMsg}},
-        {"option off, batch", test::StoredSecret1, false, true, "SECRET1", {}, LoadOutcome::Cancelled, {protectedMsg}},
+        {"option off, batch",
+         test::StoredSecret1,
+         false,
+         true,
+         "SECRET1",
+         {},
+         LoadOutcome::Cancelled,
+         {protectedMsg}},
         {"lower case typed", test::StoredSecret1, true, false, "", {"secret1"}, LoadOutcome::Loaded, {}},
-        {"retry then cancel", test::StoredSecret1, true, false, "", {"nope", std::nullopt}, LoadOutcome::Cancelled,
+        {"retry then cancel",
+         test::StoredSecret1,
+         true,
+         false,
+         "",
+         {"nope", std::nullopt},
+         LoadOutcome::Cancelled,
          {"Invalid Password for P !\rTry again."}},
         {"batch right", test::StoredSecret1, true, true, "SECRET1", {}, LoadOutcome::Loaded, {}},
-        {"batch wrong", test::StoredSecret1, true, true, "SECRET", {}, LoadOutcome::Cancelled,
+        {"batch wrong",
+         test::StoredSecret1,
+         true,
+         true,
+         "SECRET",
+         {},
+         LoadOutcome::Cancelled,
          {"Invalid Password for P !"}},
         {"empty line is the fallback", "", true, false, "", {"marigold"}, LoadOutcome::Loaded, {}},
         {"fallback from the settings", "", true, true, "LOTUS", {}, LoadOutcome::Loaded, {}, "LOTUS"},
@@ -469,8 +518,9 @@ TEST(LoadPassword, GateAndPrompts)
         m.passwords.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(LoadClass(open, "P", p, m), c.outcome) << c.what;
         EXPECT_EQ(m.texts(), c.messages) << c.what;
-        if (c.batch)
+        if (c.batch) {
             EXPECT_TRUE(m.passwordPrompts.empty()) << c.what;
+        }
         if (c.outcome == LoadOutcome::Loaded) {
             EXPECT_EQ(open.password, c.line.empty() ? c.fallback : "SECRET1") << c.what;
             EXPECT_EQ(m.progress.empty(), c.batch) << c.what;

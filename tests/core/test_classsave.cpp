@@ -13,7 +13,8 @@
 using namespace vx;
 using vx::test::TempDir;
 
-namespace {
+namespace
+{
 
 // A class as it reads back: unused descriptors hold their reset values and
 // every real is exact in the file's 6-byte form.
@@ -115,7 +116,8 @@ classrec Load(const TempDir &d, const std::string &name = "MATH10")
 {
     classrec c;
     test::ScriptedMessages m;
-    EXPECT_EQ(LoadClass(c, name, LoadFrom(d), m), LoadOutcome::Loaded) << (m.shown.empty() ? "" : m.shown[0].text);
+    EXPECT_EQ(LoadClass(c, name, LoadFrom(d), m), LoadOutcome::Loaded)
+        << (m.shown.empty() ? "" : m.shown[0].text);
     return c;
 }
 
@@ -146,15 +148,15 @@ TEST(SaveRoundTrip, UnusedEntriesComeBackReset)
 {
     TempDir d;
     classrec c = MakeClass(2, 3);
-    c.students[1].marks[4] = 55;      // past numofmarks
+    c.students[1].marks[4] = 55; // past numofmarks
     c.students[2].marks[100] = 12;
-    c.catname[3] = "Stale";           // past numofcats
+    c.catname[3] = "Stale"; // past numofcats
     c.catweight[3] = 10;
-    c.markname[4] = "ZZ";             // past numofmarks
+    c.markname[4] = "ZZ"; // past numofmarks
     c.marktotal[4] = 50;
-    c.termweight[4] = 5;              // past numofterms
+    c.termweight[4] = 5; // past numofterms
     c.termavg[4] = 50;
-    c.mkgroups[4] = {1, 2, "Q"};      // past nummkgroups
+    c.mkgroups[4] = {1, 2, "Q"}; // past nummkgroups
     c.termgroupcount[4] = 9;
     c.markdesc[2] = "";
     c.students[3].name = "Not in class";
@@ -189,9 +191,11 @@ TEST(SaveFormat, LinesRecordsAndPassword)
     EXPECT_EQ(text.substr(0, 5), "4.0\r\n");
     EXPECT_EQ(text.substr(text.size() - 6), "Term\r\n");
     // no bare LF anywhere
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
             ASSERT_EQ(text[i - 1], '\r') << "at " << i;
+        }
+    }
     TextLines in(text);
     std::string_view line;
     in.next(line);
@@ -374,7 +378,8 @@ std::vector<std::pair<FileStep, std::string>> StepsOfASave()
     return steps;
 }
 
-struct Crash {};
+struct Crash {
+};
 
 TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
 {
@@ -419,9 +424,10 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
             if (mode < 2) {
                 EXPECT_EQ(ok, last) << "step " << i;
                 EXPECT_EQ(c.saved, ok) << "step " << i;
-                if (!ok)
-                    EXPECT_EQ(m.texts(), std::vector<std::string>{mode == 0 ? "File access denied." : "Disk write error."})
-                        << "step " << i;
+                const std::string error = mode == 0 ? "File access denied." : "Disk write error.";
+                if (!ok) {
+                    EXPECT_EQ(m.texts(), std::vector<std::string>{error}) << "step " << i;
+                }
             }
 
             const classrec loaded = Load(d);

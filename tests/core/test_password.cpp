@@ -8,7 +8,8 @@
 
 using namespace vx;
 
-namespace {
+namespace
+{
 
 TEST(PasswordLine, EncodeDecodeRoundTrip)
 {

@@ -7,7 +7,8 @@
 
 using namespace vx;
 
-namespace {
+namespace
+{
 
 using B = Real48Bytes;
 
@@ -38,11 +39,11 @@ TEST(Real48, RoundsToNearestWithTiesToEven)
     const struct {
         double in, out;
     } cases[] = {
-        {1.0 + ulp / 2, 1.0},                // tie, even neighbour below
-        {1.0 + 3 * ulp / 2, 1.0 + 2 * ulp},  // tie, even neighbour above
+        {1.0 + ulp / 2, 1.0},               // tie, even neighbour below
+        {1.0 + 3 * ulp / 2, 1.0 + 2 * ulp}, // tie, even neighbour above
         {1.0 + 0.75 * ulp, 1.0 + ulp},
         {1.0 + 0.25 * ulp, 1.0},
-        {2.0 - ulp / 4, 2.0},                // carry into the exponent
+        {2.0 - ulp / 4, 2.0}, // carry into the exponent
         {-(1.0 + 0.75 * ulp), -(1.0 + ulp)},
     };
     for (const auto &c : cases)

@@ -9,7 +9,8 @@
 
 using namespace vx;
 
-class TestVxpasswd : public QObject {
+class TestVxpasswd : public QObject
+{
     Q_OBJECT
 
     // Runs f on the prompt once it is open.
