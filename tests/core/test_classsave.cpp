@@ -396,6 +396,7 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
     classrec newClass = MakeClass(4, 3);
     newClass.classdesc = "New version";
     for (int mode = 0; mode < 3; ++mode) { // EACCES, ENOSPC, crash
+        int olds = 0, news = 0;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             TempDir d;
             SaveParams p = SaveIn(d);
@@ -435,6 +436,12 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
             expectNew.saved = true;
             const bool isOld = loaded == oldLoaded, isNew = loaded == expectNew;
             EXPECT_TRUE(isOld || isNew) << "mode " << mode << " step " << i << " " << loaded.classdesc.str();
+            olds += isOld;
+            news += isNew;
+            // once an outcome is new, every later step must also give the new class
+            if (isOld) {
+                EXPECT_EQ(news, 0) << "old class after a step that gave the new one, step " << i;
+            }
             if (mode < 2 && !ok && isOld) {
                 EXPECT_EQ(d.read("MATH10.REC"), oldRec) << i;
                 EXPECT_EQ(d.read("MATH10.TXT"), oldTxt) << i;
@@ -442,6 +449,8 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
             for (const auto &f : d.names())
                 EXPECT_NE(f.front(), '.') << "left behind: " << f << " at step " << i;
         }
+        EXPECT_GT(olds, 0) << "mode " << mode;
+        EXPECT_GT(news, 0) << "mode " << mode;
     }
 }
 
