@@ -188,7 +188,8 @@ void ShowNoSuchClass(Messages &m, int code)
 int OpenErrorCode(int err, const fs::path &dir)
 {
     std::error_code ec;
-    return IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    const int code = IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    return code == 101 ? 100 : code; // nothing is written while loading
 }
 
 } // namespace

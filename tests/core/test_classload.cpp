@@ -345,13 +345,16 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
         {nullptr, "MATH10.REC", "", {"No such class", "File not found."}},
         {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}},
         {"MATH10.TXT", "MATH10.REC", "missing/", {"No such class", "Path not found."}},
-        {"math10.txt", "Math10.Rec", "", {}}, // copied from a FAT stick
+        {"math10.txt", "Math10.Rec", "", {}},                                     // copied from a FAT stick
+        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "Disk read error."}}, // a folder, not a file
     };
     for (const auto &c : cases) {
         TempDir d;
         if (c.txtName)
             d.write(c.txtName, text);
-        if (c.recName)
+        if (c.recName && std::string(c.recName).ends_with('/'))
+            std::filesystem::create_directory(d / c.recName);
+        else if (c.recName)
             d.write(c.recName, rec);
         LoadParams p = Params(d);
         p.directory = d.str() + "/" + c.dir;
