@@ -1,6 +1,8 @@
 // The veltrix program: start-up, the message loop, shutdown.
 #include "platform/keyboard.h"
 #include "platform/qtmessages.h"
+#include "shell/commands.h"
+#include "shell/settingshooks.h"
 #include "shell/startup.h"
 #include "shell/vxmain.h"
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -78,12 +81,17 @@ int main(int argc, char **argv)
     vx::QtMessages messages;
     auto locks = vx::MakeKeyboardLocks();
 
-    // The settings layer's LoadOptionsLocation, LoadOptions, LoadComments,
-    // ResetToEmptyClass and SaveShutdownOptions go into these hooks, and
-    // createWindows builds the dialogs and wires the menu commands.
-    vx::StartupHooks hooks;
+    vx::StartupHooks hooks = vx::SettingsStartupHooks();
+    std::unique_ptr<vx::CommandContext> commands;
+    vx::Shell *shellPtr = nullptr;
+    hooks.createWindows = [&](vx::TFvxmain &w) {
+        commands = std::make_unique<vx::CommandContext>(state, messages, w);
+        commands->shell = shellPtr;
+        vx::InstallCommands(*commands);
+    };
 
     vx::Shell shell(state, messages, *locks, std::move(hooks));
+    shellPtr = &shell;
     const bool measure = measuring();
     if (measure)
         shell.setTitleHold(0);

@@ -172,7 +172,7 @@ void PrintOutput::check(int code)
     ShowIoError(m_msgs, code);
 }
 
-void PrintOutput::emit(std::string_view text, bool box)
+void PrintOutput::emitText(std::string_view text, bool box)
 {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size() && m_sink; ++i) {
@@ -194,8 +194,8 @@ void PrintOutput::write(PrintText t, int width)
 {
     std::string_view text = t.v;
     if (static_cast<int>(text.size()) < width)
-        emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
-    emit(text, false);
+        emitText(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
+    emitText(text, false);
 }
 
 void PrintOutput::write(int value, int width)
@@ -228,14 +228,14 @@ void PrintOutput::writeReal(double value, std::string_view format, int width)
 void PrintOutput::writeLeft(PrintText t, int width)
 {
     std::string_view text = t.v;
-    emit(text, false);
+    emitText(text, false);
     if (static_cast<int>(text.size()) < width)
-        emit(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
+        emitText(std::string(static_cast<std::size_t>(width) - text.size(), ' '), false);
 }
 
 void PrintOutput::writeBoxText(PrintText text)
 {
-    emit(text.v, true);
+    emitText(text.v, true);
 }
 
 void PrintOutput::writeLn()
@@ -258,7 +258,7 @@ void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view s
 
 void PrintOutput::NewPrintPage()
 {
-    emit("\f", false);
+    emitText("\f", false);
 }
 
 bool PrintOutput::ClosePrintOutput()

@@ -116,7 +116,7 @@ public:
     const PrintFont &font() const { return m_font; }
 
 private:
-    void emit(std::string_view cp1252, bool box);
+    void emitText(std::string_view cp1252, bool box);
     void check(int code);
     void applyFont(int points);
 

@@ -1,0 +1,16 @@
+#include "shell/commands.h"
+
+#include "shell/vxmain.h"
+
+namespace vx {
+
+void InstallCommands(CommandContext &ctx)
+{
+    if (!ctx.refreshMainWindow)
+        ctx.refreshMainWindow = [&ctx] {
+            ctx.main.updateCommands();
+            ctx.main.refreshStatusLine();
+        };
+}
+
+} // namespace vx

@@ -1,0 +1,41 @@
+// What the main window's commands share, and the one place where every
+// group of commands is given to the main window.
+#pragma once
+
+#include "core/ordering.h"
+#include "platform/printchannel.h"
+#include "print/printoutput.h"
+#include "settings/appstate.h"
+
+#include <functional>
+#include <memory>
+
+namespace vx {
+
+class Messages;
+class TFvxmain;
+class Shell;
+
+struct CommandContext {
+    CommandContext(AppState &state, Messages &messages, TFvxmain &window)
+        : st(state), msgs(messages), main(window), pick(ClockSeededPick())
+    {
+    }
+
+    AppState &st;
+    Messages &msgs;
+    TFvxmain &main;
+    // Start-up owner; null in tests that build a main window alone.
+    Shell *shell = nullptr;
+    PrintState print;
+    PrintSetup printSetup;
+    RandomPick pick;
+    // Brings results up to date, re-sorts, rebuilds the main grid and the
+    // status line; closes the class when it has no students left.
+    std::function<void()> refreshMainWindow;
+};
+
+// Each group installs its handlers on the main window by object name.
+void InstallCommands(CommandContext &ctx);
+
+} // namespace vx
