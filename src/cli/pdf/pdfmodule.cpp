@@ -1,0 +1,63 @@
+#include "cli/pdf/pdfmodule.h"
+
+#include "platform/printchannel.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace
+{
+
+// The application object must outlive the printer, and both the sink.
+class PdfSink : public vx::PrintSink
+{
+public:
+    explicit PdfSink(const char *path)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+        m_setup = std::make_unique<vx::PrintSetup>();
+        m_setup->usePdfFile(QString::fromLocal8Bit(path));
+    }
+    ~PdfSink() override
+    {
+        m_setup.reset();
+        m_app.reset();
+    }
+
+    int open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
+    {
+        return sink().open(o, f, name);
+    }
+    void setFont(const vx::PrintFont &f) override { sink().setFont(f); }
+    int writeText(std::string_view utf8) override { return sink().writeText(utf8); }
+    int endLine() override { return sink().endLine(); }
+    int formFeed() override { return sink().formFeed(); }
+    int carriageReturn() override { return sink().carriageReturn(); }
+    int close() override { return sink().close(); }
+    void abort() override { sink().abort(); }
+
+private:
+    vx::PrintSink &sink() { return m_setup->sink(); }
+
+    int m_argc = 1;
+    char m_name[12] = "veltrix-cli";
+    char *m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QGuiApplication> m_app;
+    std::unique_ptr<vx::PrintSetup> m_setup;
+};
+
+} // namespace
+
+extern "C" vx::PrintSink *vx_pdf_sink_create(const char *path)
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    return new PdfSink(path);
+}
+
+extern "C" void vx_pdf_sink_destroy(vx::PrintSink *sink)
+{
+    delete sink;
+}
