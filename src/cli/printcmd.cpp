@@ -1,12 +1,12 @@
 #include "cli/printcmd.h"
 
+#include "cli/clioptions.h"
 #include "cli/pdf/pdfmodule.h"
 #include "core/classstore.h"
 #include "core/password.h"
 #include "print/marksreport.h"
 #include "print/printfile.h"
 #include "settings/markformat.h"
-#include "cli/clioptions.h"
 #include "settings/profilefile.h"
 
 #include <dlfcn.h>
@@ -146,8 +146,11 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
     m_marks->add_flag("--no-categories", m_noCategories, "leave out the category columns");
     m_marks->add_flag("--no-descriptions", m_noDescriptions, "leave out the legend of mark descriptions");
     m_marks->add_flag("--blank-names", m_blankNames, "print an empty name column");
-    m_marks->add_option("--sort", m_sort, "Student Name, Student Number, Home Form, Term Mark, Final Mark or Random")
-        ->check(CLI::IsMember({"Student Name", "Student Number", "Home Form", "Term Mark", "Final Mark", "Random"}));
+    m_marks
+        ->add_option("--sort", m_sort,
+                     "Student Name, Student Number, Home Form, Term Mark, Final Mark or Random")
+        ->check(CLI::IsMember(
+            {"Student Name", "Student Number", "Home Form", "Term Mark", "Final Mark", "Random"}));
     m_marks->add_option("--date", m_date, "date text of the headers (default: today, as the options say)");
     m_marks->add_option("--options", m_options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
     m_marks->add_option("--password", m_password, "batch password for protected classes");
@@ -182,7 +185,8 @@ int PrintMarksCommand::run() const
 
     MarksReportOptions options;
     options.blankNames = m_blankNames;
-    options.sortOrder = m_sort.empty() ? SortKey::StudentName : SortKeyFromText(m_sort).value_or(SortKey::StudentName);
+    options.sortOrder =
+        m_sort.empty() ? SortKey::StudentName : SortKeyFromText(m_sort).value_or(SortKey::StudentName);
     options.PrintCategories = opt.catprintdef && !m_noCategories;
     options.PrintDescriptions = opt.markdescprintdef && !m_noDescriptions;
     options.statistics = m_stats.empty() ? opt.statsprintdef.str() : m_stats;
