@@ -1,9 +1,16 @@
 #include "shell/reportcommands.h"
 
+#include "core/classstore.h"
+#include "core/password.h"
 #include "dialogs/vxdispst.h"
+#include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
+#include "platform/help.h"
 #include "platform/printchannel.h"
 #include "print/statistics.h"
+#include "shell/vxmain.h"
+
+#include <QAction>
 
 namespace vx
 {
@@ -100,6 +107,63 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
         },
         hooks.today);
     return result;
+}
+
+BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs)
+{
+    return [&app, &print, &msgs](const std::string &name, classrec &into) {
+        const Options &o = app.opt;
+        LoadParams p;
+        p.directory = app.work.classdir;
+        p.recext = o.defrecext.str();
+        p.txtext = o.deftxtext.str();
+        p.pwoptionondef = app.work.pwoption;
+        p.fallbackpassword = o.fallbackpassword;
+        p.nummkgroups = o.nummkgroupsdef;
+        p.mkgroups = o.mkgroups;
+        p.statsprintdef = o.statsprintdef.str();
+        p.threshold = o.threshold;
+        p.batch = true;
+        p.batchpassword = UpperCase(print.BatchPassword.str());
+        return LoadClass(into, name, p, msgs) == LoadOutcome::Loaded;
+    };
+}
+
+void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
+                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
+                           TFvxfilopn &picker, std::function<void()> refresh)
+{
+    if (HelpWindow *help = window.helpWindow()) {
+        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
+        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
+    }
+    auto hooks = std::make_shared<MarksCommandHooks>();
+    hooks->sortKey = [&window] {
+        return SortKeyFromText(window.sortKey().toStdString()).value_or(SortKey::StudentName);
+    };
+    hooks->setSortKey = [&window, &app, &reports, refresh](SortKey key) {
+        window.setSortKey(
+            QString::fromLatin1(SortKeyText(key).data(), static_cast<qsizetype>(SortKeyText(key).size())));
+        if (QAction *names = window.action(QStringLiteral("MnBlankNames")))
+            names->setChecked(app.work.blanknames);
+        OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);
+        if (refresh)
+            refresh();
+    };
+    hooks->pickClasses = [&picker](const QString &caption) { return picker.pickClasses(caption); };
+    hooks->loadBatch = ClassDirectoryBatchLoader(app, print, msgs);
+
+    window.setCommand(QStringLiteral("MnStatistics"), [&, refresh] {
+        MnStatisticsClick(app, msgs, print, setup, reports, statistics);
+        if (refresh)
+            refresh();
+    });
+    window.setCommand(QStringLiteral("MnMarksCurrentClass"), [&, hooks] {
+        PrintMarksForCurrentClass(app, msgs, print, setup, reports, marks, *hooks);
+    });
+    window.setCommand(QStringLiteral("MnMarksMultipleClasses"), [&, hooks] {
+        PrintMarksForMultipleClasses(app, msgs, print, setup, reports, marks, *hooks);
+    });
 }
 
 } // namespace vx

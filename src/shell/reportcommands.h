@@ -20,6 +20,8 @@ namespace vx
 
 class PrintSetup;
 class TFvxdispst;
+class TFvxfilopn;
+class TFvxmain;
 class TFvxprncc;
 
 // Kept for the whole run: the choices of the last marks printout (its size
@@ -63,5 +65,15 @@ bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print,
 BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
                                          ReportsState &reports, TFvxprncc &dialog,
                                          const MarksCommandHooks &hooks);
+
+// Loads a picked class from the class directory as batch printing does: no
+// prompt, no loading message, the batch password for a protected class.
+BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs);
+
+// Gives the main window's Statistics and marks print items their handlers.
+// refresh redraws the main window (grid and status line) after printing.
+void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
+                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
+                           TFvxfilopn &picker, std::function<void()> refresh);
 
 } // namespace vx

@@ -1,11 +1,14 @@
 // The statistics window, the marks print dialog and the commands around
 // them, driven offscreen; printouts go to the print file.
 #include "dialogs/vxdispst.h"
+#include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/printchannel.h"
 #include "shell/reportcommands.h"
+#include "shell/vxmain.h"
 #include "support/scriptedmessages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -406,6 +409,45 @@ private slots:
         QVERIFY(!r.opened);
         QVERIFY(!picked);
         QVERIFY(!dialog.isVisible());
+    }
+
+    void mainWindowItemsRunTheCommands()
+    {
+        FillTwoTermClass(app.cls);
+        app.cls.students[1].studnum = "9";
+        app.cls.students[2].studnum = "1";
+        app.cls.students[3].studnum = "5";
+        app.cls.students[4].studnum = "7";
+        TFvxmain window(app, msgs, nullptr);
+        TFvxdispst statistics(app, msgs);
+        TFvxprncc marks(app);
+        TFvxfilopn picker(app, msgs);
+        int refreshed = 0;
+        InstallReportCommands(window, app, msgs, print, *setup, reports, statistics, marks, picker,
+                              [&] { ++refreshed; });
+        window.setSortKey("Student Number");
+        window.updateCommands();
+        for (const char *name : {"MnStatistics", "MnMarksCurrentClass", "MnMarksMultipleClasses"})
+            QVERIFY2(window.action(name)->isEnabled(), name);
+
+        QString caption;
+        WhenShown([&](QWidget *w) {
+            caption = w->windowTitle();
+            Click(w, "BbOk");
+        });
+        window.action("MnMarksCurrentClass")->trigger();
+        QCOMPARE(caption, QStringLiteral("Print Current Class"));
+        QVERIFY(ReadAll(printFile()).startsWith("    "));
+        QCOMPARE(window.sortKey(), QStringLiteral("Student Number"));
+        QCOMPARE(app.cls.order[1], int16_t(2));
+        QCOMPARE(refreshed, 1);
+
+        WhenShown([&](QWidget *w) {
+            caption = w->windowTitle();
+            Click(w, "BbCancel");
+        });
+        window.action("MnStatistics")->trigger();
+        QCOMPARE(caption, QStringLiteral("Mark Statistics - Term 2"));
     }
 };
 
