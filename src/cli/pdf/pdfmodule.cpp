@@ -5,11 +5,15 @@
 #include <QGuiApplication>
 
 #include <memory>
+#include <string>
 
 namespace
 {
 
-// The application object must outlive the printer, and both the sink.
+// The application object must outlive the printer, and both the sink. The
+// pieces of a line are drawn together: one call per line instead of one per
+// cell keeps a batch of full classes quick, and on a fixed-pitch grid the
+// line breaks fall where they would.
 class PdfSink : public vx::PrintSink
 {
 public:
@@ -28,18 +32,42 @@ public:
 
     int open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
     {
+        m_line.clear();
         return sink().open(o, f, name);
     }
-    void setFont(const vx::PrintFont &f) override { sink().setFont(f); }
-    int writeText(std::string_view utf8) override { return sink().writeText(utf8); }
-    int endLine() override { return sink().endLine(); }
-    int formFeed() override { return sink().formFeed(); }
-    int carriageReturn() override { return sink().carriageReturn(); }
-    int close() override { return sink().close(); }
-    void abort() override { sink().abort(); }
+    void setFont(const vx::PrintFont &f) override
+    {
+        if (flush() == 0)
+            sink().setFont(f);
+    }
+    int writeText(std::string_view utf8) override
+    {
+        m_line += utf8;
+        return 0;
+    }
+    int endLine() override { return flush() ? m_error : sink().endLine(); }
+    int formFeed() override { return flush() ? m_error : sink().formFeed(); }
+    int carriageReturn() override { return flush() ? m_error : sink().carriageReturn(); }
+    int close() override { return flush() ? m_error : sink().close(); }
+    void abort() override
+    {
+        m_line.clear();
+        sink().abort();
+    }
 
 private:
     vx::PrintSink &sink() { return m_setup->sink(); }
+    int flush()
+    {
+        if (m_line.empty())
+            return 0;
+        m_error = sink().writeText(m_line);
+        m_line.clear();
+        return m_error;
+    }
+
+    std::string m_line;
+    int m_error = 0;
 
     int m_argc = 1;
     char m_name[12] = "veltrix-cli";
