@@ -354,7 +354,7 @@ public:
         }
         m_model->at(idx.row(), idx.column()).text = e->text();
         m_model->touched(idx.row(), idx.column(), idx.row(), idx.column());
-        m_grid->editCommitted(idx.row(), idx.column(), true);
+        m_grid->editCommitted(idx.row(), idx.column());
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt,
@@ -1089,9 +1089,9 @@ bool GridControl::commitEdit()
     return !m_refused;
 }
 
-void GridControl::editCommitted(int row0, int col0, bool modified)
+void GridControl::editCommitted(int row0, int col0)
 {
-    if (modified && !m_dying)
+    if (!m_dying)
         emit changed(row0 + 1, col0 + 1);
 }
 

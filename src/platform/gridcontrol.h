@@ -205,7 +205,7 @@ private:
     bool inRange(int row, int col) const;
     template <class F> void forRange(const CellRange &r, F f);
     void onClicked(const QModelIndex &idx);
-    void editCommitted(int row0, int col0, bool modified);
+    void editCommitted(int row0, int col0);
 
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;

@@ -492,6 +492,9 @@ void TestGridControl::drawingSuspendedDuringBatch()
                     g->setText(r, c, QStringLiteral("%1").arg(r * c));
         }
         g->setTextColour(CellRange::block(1, 1, 64, 130), Qt::blue);
+        // A rebuild also resizes and hides columns; that must not show either.
+        g->setColumnWidths(1, 130, 6);
+        g->setColumnHidden(2, true);
         QTest::qWait(30);
         QCOMPARE(counter.paints, 0); // the inner pair ending does not resume drawing
     }
