@@ -1241,6 +1241,9 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
         }
         if (ke->key() == Qt::Key_Space && m_selection == Selection::Rows)
             return false;
+        // A typed letter must not jump to a cell that starts with it.
+        if (!ke->text().isEmpty() && ke->text()[0].isPrint())
+            return true;
     } else if (event->type() == QEvent::FocusIn) {
         if (!m_editor)
             QMetaObject::invokeMethod(
