@@ -609,6 +609,12 @@ void GridControl::setVisibleRows(int rows)
     updateGeometry();
 }
 
+void GridControl::setScrollBars(bool horizontal, bool vertical)
+{
+    m_view->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
 void GridControl::setVisibleCols(int cols)
 {
     m_visibleCols = cols;
@@ -1050,6 +1056,25 @@ void GridControl::setActiveCell(int row, int col)
         return;
     moveTo(row - 1, col - 1);
     m_view->scrollTo(m_model->index(row - 1, col - 1));
+}
+
+void GridControl::setTopRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    int y = 0;
+    for (int r = std::min(m_frozenRows, maxRows()); r < row - 1; ++r)
+        y += m_view->rowHeight(r);
+    m_view->verticalScrollBar()->setValue(y);
+}
+
+int GridControl::topRow() const
+{
+    int frozenH = 0;
+    for (int r = 0; r < std::min(m_frozenRows, maxRows()); ++r)
+        frozenH += m_view->rowHeight(r);
+    const int r = m_view->rowAt(frozenH + 1);
+    return r < 0 ? 0 : r + 1;
 }
 
 int GridControl::activeRow() const

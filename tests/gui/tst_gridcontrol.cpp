@@ -443,6 +443,12 @@ void TestGridControl::frozenPartsStayInViewWhenScrolled()
     QVERIFY(main->rowViewportPosition(4) >= frozenH);
     g->setActiveCell(5, 4);
     QVERIFY(main->columnViewportPosition(3) >= frozenW);
+
+    // A given row first below the frozen rows, as when a window opens on it.
+    g->setTopRow(20);
+    QCOMPARE(g->topRow(), 20);
+    QCOMPARE(main->rowAt(frozenH + 1), 19);
+    QCOMPARE(top->indexAt(inside).row(), 0);
 }
 
 void TestGridControl::hiddenColumnsAreSkipped()
