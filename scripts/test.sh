@@ -36,7 +36,7 @@ for p in "${pids[@]}"; do wait "$p"; done
 
 echo "== benchmarks (one short run each)"
 for b in build/bench/bench_* build/bench/qbench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 >/dev/null
   echo "bench $(basename "$b"): ran"
 done
