@@ -1,6 +1,7 @@
 #include "dialogs/vxdispst.h"
 
 #include "core/calculate.h"
+#include "platform/gridcontrol.h"
 #include "platform/qtext.h"
 #include "settings/markformat.h"
 
@@ -8,11 +9,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,15 +64,14 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
     connect(m_term, &QRadioButton::clicked, this, [this] { choose("Term"); });
     connect(m_final, &QRadioButton::clicked, this, [this] { choose("Final"); });
 
-    m_grid = new QTableWidget(3, 0);
+    m_grid = new GridControl;
     m_grid->setObjectName(QStringLiteral("SsDistribution"));
-    m_grid->horizontalHeader()->hide();
-    m_grid->verticalHeader()->hide();
-    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setRowHeadersVisible(false);
+    m_grid->setColumnHeadersVisible(false);
+    m_grid->setScrollBars(false, false);
+    m_grid->setEditMode(GridControl::EditMode::ReadOnly);
+    m_grid->setMaxRows(3);
+    m_grid->setVisibleRows(3);
 
     auto *ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("BbOk"));
@@ -105,16 +103,17 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
 void TFvxdispst::showEvent(QShowEvent *e)
 {
     const int groups = std::clamp<int>(m_state.cls.nummkgroups, 0, MaxGroups);
-    m_grid->clear();
-    m_grid->setColumnCount(groups);
-    m_grid->setRowCount(3);
-    const int charWidth = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int j = 0; j < groups; ++j)
-        m_grid->setColumnWidth(j, 6 * charWidth + 6);
-    int height = 2 * m_grid->frameWidth();
-    for (int r = 0; r < 3; ++r)
-        height += m_grid->rowHeight(r);
-    m_grid->setFixedHeight(height);
+    {
+        GridControl::UpdateBlocker hold(*m_grid);
+        m_grid->clearAll();
+        m_grid->setMaxCols(groups);
+        m_grid->setVisibleCols(groups);
+        if (groups > 0) {
+            m_grid->setColumnWidths(1, groups, 6);
+            m_grid->setAlignment(CellRange::block(1, 1, 3, groups), GridControl::Align::Centre);
+            m_grid->setLocked(CellRange::block(1, 1, 3, groups), true);
+        }
+    }
 
     const bool final = m_state.work.statsbasis == "Final";
     m_final->setChecked(final);
@@ -151,17 +150,15 @@ void TFvxdispst::fill()
     show(m_standev, m_figures.stddev);
 
     const classrec &c = m_state.cls;
-    const int groups = m_grid->columnCount();
+    const int groups = m_grid->maxCols();
+    GridControl::UpdateBlocker hold(*m_grid);
     for (int j = 1; j <= groups; ++j) {
         const int g = groups - j + 1;
-        const QString cells[3] = {QString::number(c.mkgroups[g].low) + QLatin1Char('-') +
-                                      QString::number(c.mkgroups[g].high),
-                                  ToQ(c.mkgroups[g].letter), QString::number(m_figures.counts[g])};
-        for (int r = 0; r < 3; ++r) {
-            auto *item = new QTableWidgetItem(cells[r]);
-            item->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(r, j - 1, item);
-        }
+        m_grid->setText(1, j,
+                        QString::number(c.mkgroups[g].low) + QLatin1Char('-') +
+                            QString::number(c.mkgroups[g].high));
+        m_grid->setText(2, j, ToQ(c.mkgroups[g].letter));
+        m_grid->setText(3, j, QString::number(m_figures.counts[g]));
     }
 }
 

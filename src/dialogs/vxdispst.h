@@ -10,10 +10,11 @@
 
 class QLabel;
 class QRadioButton;
-class QTableWidget;
 
 namespace vx
 {
+
+class GridControl;
 
 class TFvxdispst : public QDialog
 {
@@ -27,7 +28,7 @@ public:
 
     // The figures and title on show, as the Print button prints them.
     const StatisticsFigures &figures() const { return m_figures; }
-    QTableWidget *distribution() const { return m_grid; }
+    GridControl *distribution() const { return m_grid; }
 
 signals:
     void helpRequested(int context);
@@ -45,7 +46,7 @@ private:
     StatisticsFigures m_figures;
     QLabel *m_average, *m_median, *m_standev;
     QRadioButton *m_term, *m_final;
-    QTableWidget *m_grid;
+    GridControl *m_grid;
 };
 
 // The window's caption for a title: the threshold is added when above 0.

@@ -3,6 +3,7 @@
 #include "dialogs/vxdispst.h"
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
+#include "platform/gridcontrol.h"
 #include "platform/printchannel.h"
 #include "shell/reportcommands.h"
 #include "shell/vxmain.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -50,11 +50,11 @@ QString Label(QWidget *dialog, const char *name)
     return dialog->findChild<QLabel *>(QString::fromLatin1(name))->text();
 }
 
-QStringList Row(QTableWidget *grid, int row)
+QStringList Row(GridControl *grid, int row)
 {
     QStringList cells;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+    for (int c = 1; c <= grid->maxCols(); ++c)
+        cells << grid->text(row, c);
     return cells;
 }
 
@@ -177,13 +177,15 @@ private slots:
         WhenShown([&](QWidget *w) {
             auto *grid = static_cast<TFvxdispst *>(w)->distribution();
             QVERIFY(w->findChild<QRadioButton *>("RbTerm")->isChecked());
-            ranges = Row(grid, 0);
-            letters = Row(grid, 1);
-            termCounts = Row(grid, 2);
+            ranges = Row(grid, 1);
+            letters = Row(grid, 2);
+            termCounts = Row(grid, 3);
+            QVERIFY(grid->alignment(3, 6) == GridControl::Align::Centre);
+            QVERIFY(grid->editMode() == GridControl::EditMode::ReadOnly);
             termTitle = w->windowTitle();
             termMedian = Label(w, "LbMedian");
             Click(w, "RbFinal");
-            finalCounts = Row(grid, 2);
+            finalCounts = Row(grid, 3);
             finalTitle = w->windowTitle();
             finalMedian = Label(w, "LbMedian");
             QCOMPARE(QString::fromStdString(app.cls.statsbasis.str()), QStringLiteral("Final"));
