@@ -7,12 +7,10 @@
 #include "print/marksreport.h"
 #include "print/printfile.h"
 #include "settings/markformat.h"
-#include "settings/profilefile.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -85,34 +83,6 @@ private:
     PrintSink *m_sink = nullptr;
 };
 
-// The keys of the printout's layout, which the tool's options reader leaves out.
-void ReadPrintKeys(const std::string &file, Options &o)
-{
-    ProfileFile p(file);
-    p.Load();
-    auto number = [&](const char *section, const char *key) -> std::optional<long> {
-        const std::string v = p.ReadString(section, key, "");
-        long n = 0;
-        auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-        if (v.empty() || ec != std::errc() || end != v.data() + v.size())
-            return std::nullopt;
-        return n;
-    };
-    auto toggle = [&](const char *section, const char *key, bool &out) {
-        if (auto n = number(section, key))
-            out = *n != 0;
-    };
-    toggle("class", "catprintdef", o.catprintdef);
-    toggle("class", "markdescprintdef", o.markdescprintdef);
-    toggle("class", "uselongnames", o.uselongnames);
-    toggle("system", "usesystemdate", o.usesystemdate);
-    toggle("misc", "showdecdef", o.showdecdef);
-    if (auto n = number("class", "hflen"))
-        o.hflen = *n >= 6 ? 6 : 3; // the column is 3 or 6 wide
-    o.teachername = p.ReadString("class", "teachername", o.teachername.str());
-    o.printsizedef = p.ReadString("system", "printsizedef", o.printsizedef.str());
-}
-
 LoadParams BatchLoadParams(const Options &o, const std::string &dir, const std::string &password)
 {
     LoadParams p;
@@ -169,7 +139,6 @@ int PrintMarksCommand::run() const
             std::cerr << error << '\n';
             return 1;
         }
-        ReadPrintKeys(m_options, opt);
     }
 
     WorkingValues work;
