@@ -413,6 +413,24 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    void batchWithoutAnOpenClassLeavesNamesAndNameOrder()
+    {
+        app.work.blanknames = true;
+        MarksCommandHooks hooks;
+        std::vector<SortKey> set;
+        hooks.sortKey = [] { return SortKey::HomeForm; };
+        hooks.setSortKey = [&](SortKey k) { set.push_back(k); };
+        hooks.pickClasses = [](const QString &) { return std::vector<std::string>{"A"}; };
+        hooks.loadBatch = [](const std::string &, classrec &) { return false; };
+        TFvxprncc dialog(app);
+        WhenShown([&](QWidget *w) { Click(w, "BbOk"); });
+        BatchResult r = PrintMarksForMultipleClasses(app, msgs, print, *setup, reports, dialog, hooks);
+        QVERIFY(r.opened);
+        QCOMPARE(r.skipped, std::vector<std::string>{"A"});
+        QVERIFY(!app.work.blanknames);
+        QVERIFY(set == std::vector<SortKey>{SortKey::StudentName});
+    }
+
     void mainWindowItemsRunTheCommands()
     {
         FillTwoTermClass(app.cls);
