@@ -199,7 +199,7 @@ void LoadOptionsLocation(WorkingValues &work, const StartupEnv &env)
 {
     work.startupdir = env.cwd;
     NormaliseDirectory(work.startupdir, PathWidth * 4);
-    const std::string winini = FindFileNoCase(WinIniDirectory(env), "WIN.INI");
+    const std::string winini = FindPathNoCase(WinIniDirectory(env), "WIN.INI");
     std::string dir = ReadProfileString(winini, "Veltrix", "inifilepath", "");
     if (dir.size() > PathWidth)
         dir.resize(PathWidth);
@@ -212,7 +212,7 @@ void LoadOptionsLocation(WorkingValues &work, const StartupEnv &env)
 
 std::string OptionsFilePath(const WorkingValues &work)
 {
-    return FindFileNoCase(work.optionsdir.empty() ? work.startupdir : work.optionsdir, "vxwin.ini");
+    return FindPathNoCase(work.optionsdir.empty() ? work.startupdir : work.optionsdir, "vxwin.ini");
 }
 
 void ReadOptions(const ProfileFile &profile, Options &o)
