@@ -1,6 +1,9 @@
 // The main window's class grid, driven through the real window and its
 // commands: layout in the grid control, lazy calculation, sort keys,
 // display toggles, closing the last student's class, clicks and enabling.
+#include "dialogs/vxfilopn.h"
+#include "dialogs/vxfilsav.h"
+#include "platform/directorylist.h"
 #include "platform/gridcontrol.h"
 #include "settings/keyboardlocks.h"
 #include "shell/commands.h"
@@ -10,9 +13,16 @@
 #include "support/scriptedmessages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -138,6 +148,55 @@ struct App {
     QLabel *panel(const char *name) { return main().findChild<QLabel *>(name); }
 };
 
+// Answers the next modal dialog from inside its own event loop; whatever
+// the body leaves open is cancelled, so a failed check never hangs the test.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QDialog &)> body) : m_body(std::move(body))
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            m_timer.stop();
+            seen = d->objectName();
+            m_body(*d);
+            if (d->isVisible())
+                d->reject();
+        });
+        m_timer.start();
+    }
+    QString seen;
+
+private:
+    std::function<void(QDialog &)> m_body;
+    QTimer m_timer;
+};
+
+template <class T> T *child(QWidget &w, const char *name)
+{
+    return w.findChild<T *>(name);
+}
+
+// Picks the summary line of class name in the open dialog.
+void pickLine(QDialog &d, const QString &name)
+{
+    auto *l = child<QListWidget>(d, "FileList");
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->text().mid(4, 8).trimmed() == name) {
+            l->setCurrentRow(i);
+            QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+            return;
+        }
+}
+
+std::string withSlash(const QString &dir)
+{
+    return QFile::encodeName(dir).toStdString() + "/";
+}
+
 QStringList seq(std::initializer_list<const char *> l)
 {
     QStringList s;
@@ -175,6 +234,10 @@ private slots:
     void enabling_data();
     void enabling();
     void longClassDirectory();
+    void openOverUnsavedAnsweredNo();
+    void openLoadsAndRefreshes();
+    void saveThenReloadGivesSameRecord();
+    void saveAsMovesClassAndSetsPassword();
 };
 
 void TestMainGrid::classWithoutMarks()
@@ -590,7 +653,6 @@ void TestMainGrid::realMouseClickReachesDispatcher()
 void TestMainGrid::deletingLastStudentClosesClass()
 {
     App a;
-    a.main().setCommand("MnSaveClass", [] {});
     a.open(makeClass({.students = 1, .marks = 3, .term = 2}));
     QVERIFY(a.main().action("MnSaveClass")->isEnabled());
     a.st.cls.DeleteStudent(1);
@@ -644,10 +706,6 @@ void TestMainGrid::enabling()
     QFETCH(QString, item);
     QFETCH(QList<bool>, on);
     App a;
-    // Commands whose handlers come with the class files are given one here,
-    // so that the rule alone decides.
-    for (const char *n : {"MnOpenClass", "MnSaveClass", "MnSaveClassAs"})
-        a.main().setCommand(n, [] {});
     auto enabled = [&] {
         if (item.startsWith("Sb"))
             return a.main().findChild<QToolButton *>(item)->isEnabled();
@@ -673,6 +731,123 @@ void TestMainGrid::longClassDirectory()
     a.open(makeClass({.students = 1}));
     QCOMPARE(a.panel("PanShowPath")->text(), QString("/ho..") + QString::fromStdString(dir.substr(16)));
     QCOMPARE(a.panel("PanShowPath")->text().size(), 29);
+}
+
+void TestMainGrid::openOverUnsavedAnsweredNo()
+{
+    App a;
+    classrec c = makeClass({.students = 3, .marks = 2});
+    a.open(c);
+    a.st.cls.saved = false;
+    const classrec before = a.st.cls;
+    const QStringList names = a.column(1);
+    a.msgs.answers = {false};
+    ModalAnswer picker([](QDialog &) {});
+    a.trigger("MnOpenClass");
+    QCOMPARE(a.msgs.texts().back(),
+             std::string("Changes to class have not been saved.\rContinue open anyway ?"));
+    QCOMPARE(picker.seen, QString()); // the picker never came up
+    QVERIFY(a.st.cls == before);
+    QCOMPARE(a.column(1), names);
+}
+
+void TestMainGrid::openLoadsAndRefreshes()
+{
+    QTemporaryDir tmp;
+    for (const char *f : {"MATH10.REC", "MATH10.TXT"})
+        QVERIFY(QFile::copy(QString(VELTRIX_TEST_DATA "/classes/") + f, tmp.filePath(f)));
+    App a;
+    a.st.work.classdir = withSlash(tmp.path());
+    // Cancelling the picker reads nothing.
+    {
+        ModalAnswer cancel([](QDialog &) {});
+        a.trigger("MnOpenClass");
+        QCOMPARE(cancel.seen, QString("Fvxfilopn"));
+        QVERIFY(!a.st.cls.classopen);
+    }
+    ModalAnswer pick([](QDialog &d) { pickLine(d, "MATH10"); });
+    a.trigger("MnOpenClass");
+    QCOMPARE(pick.seen, QString("Fvxfilopn"));
+    QVERIFY(a.st.cls.classopen);
+    QCOMPARE(a.st.cls.classname.str(), std::string("MATH10"));
+    QCOMPARE(a.panel("PanClassname")->text(), QString("MATH10"));
+    QVERIFY(a.main().action("MnSaveClass")->isEnabled());
+    QVERIFY(a.main().action("MnMarkCategories")->isEnabled());
+    const int N = a.st.cls.numofstudents, M = a.st.cls.numofmarks;
+    QVERIFY(N > 0 && M > 0);
+    QCOMPARE(a.grid().maxRows(), N + 6);
+    QCOMPARE(a.text(2, 1), QString("STUDENT NAME"));
+    QCOMPARE(a.text(2, 4).toStdString(), a.st.cls.markname[1].str());
+    QCOMPARE(a.text(N + 6, 1), QString("AVERAGES (%)"));
+    QCOMPARE(a.msgs.progress.front(), std::string("Loading class MATH10 . . ."));
+    QVERIFY(a.st.cls.termmarksok && a.st.cls.statsok);
+}
+
+void TestMainGrid::saveThenReloadGivesSameRecord()
+{
+    QTemporaryDir tmp;
+    App a;
+    a.st.work.classdir = withSlash(tmp.path());
+    classrec c = makeClass({.students = 6, .marks = 5, .term = 2, .catweights = {70, 30}});
+    c.students[2].marks[3] = NoValue;
+    c.students[4].telephone = "555-0101";
+    c.students[4].comments[1] = 12;
+    a.open(c);
+    a.st.cls.saved = false;
+    a.trigger("MnSaveClass");
+    QVERIFY(a.st.cls.saved);
+    QCOMPARE(a.panel("PanSaved")->text(), QString("Saved"));
+    QVERIFY(QFileInfo::exists(tmp.filePath("MATH10.REC")));
+    QVERIFY(QFileInfo::exists(tmp.filePath("MATH10.TXT")));
+    const classrec saved = a.st.cls;
+    QStringList cells;
+    for (int r = 1; r <= a.grid().maxRows(); ++r)
+        cells << a.row(r, 1, a.grid().maxCols()).join('|');
+
+    a.st.cls.ResetToNoClass();
+    ModalAnswer pick([](QDialog &d) { pickLine(d, "MATH10"); });
+    a.trigger("MnOpenClass");
+    QVERIFY(a.st.cls == saved);
+    QStringList again;
+    for (int r = 1; r <= a.grid().maxRows(); ++r)
+        again << a.row(r, 1, a.grid().maxCols()).join('|');
+    QCOMPARE(again, cells);
+}
+
+void TestMainGrid::saveAsMovesClassAndSetsPassword()
+{
+    QTemporaryDir tmp;
+    QVERIFY(QDir(tmp.path()).mkdir("other"));
+    App a;
+    a.st.work.classdir = withSlash(tmp.path());
+    a.st.work.pwoption = a.st.opt.pwoptionondef = true;
+    a.open(makeClass({.students = 2, .marks = 1}));
+    const std::string other = withSlash(tmp.filePath("other"));
+    ModalAnswer saveAs([&](QDialog &d) {
+        QVERIFY(child<DirectoryList>(d, "DirectoryList")->setDirectory(tmp.filePath("other")));
+        child<QLineEdit>(d, "Edtemp_class")->setText("ab-1");
+        child<QLineEdit>(d, "Edpassword")->setText("ZX9");
+        child<QLineEdit>(d, "Edpassword2")->setText("ZX9");
+        QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
+    });
+    a.trigger("MnSaveClassAs");
+    QCOMPARE(saveAs.seen, QString("Fvxfilsav"));
+    QVERIFY(QFileInfo::exists(tmp.filePath("other/AB-1.REC")));
+    QVERIFY(!QFileInfo::exists(tmp.filePath("MATH10.REC")));
+    QCOMPARE(a.st.work.classdir, other);
+    QCOMPARE(a.st.cls.classname.str(), std::string("AB-1"));
+    QCOMPARE(a.panel("PanClassname")->text(), QString("AB-1"));
+    QCOMPARE(a.panel("PanShowPath")->text().toStdString(), ShownPath(other));
+
+    // A plain save keeps the password: reopening asks for it.
+    a.trigger("MnSaveClass");
+    a.st.cls.ResetToNoClass();
+    a.msgs.passwords = {std::string("zx9")};
+    ModalAnswer pick([](QDialog &d) { pickLine(d, "AB-1"); });
+    a.trigger("MnOpenClass");
+    QCOMPARE(a.msgs.passwordPrompts, std::vector<std::string>{"AB-1"});
+    QVERIFY(a.st.cls.classopen);
+    QCOMPARE(a.st.cls.password.str(), std::string("ZX9"));
 }
 
 QTEST_MAIN(TestMainGrid)
