@@ -34,7 +34,7 @@ using namespace vx;
 namespace
 {
 
-struct ClassSpec {
+struct ClassShape {
     int students = 3;
     int marks = 0;
     int term = 1;
@@ -44,7 +44,7 @@ struct ClassSpec {
 const char *const names[] = {"ADAMS, Ann", "BROWN, Bob", "CHAN, Cy", "DIAZ, Di", "EVANS, Ed", "FOX, Flo"};
 
 // A class as a load leaves it: open, saved, results not yet calculated.
-classrec makeClass(const ClassSpec &s)
+classrec makeClass(const ClassShape &s)
 {
     classrec c;
     c.classname = "MATH10";
