@@ -66,9 +66,10 @@ struct MarkFixture {
         fillClass(st.cls, students);
         main = std::make_unique<TFvxmain>(st, msgs, nullptr);
         ctx = std::make_unique<CommandContext>(st, msgs, *main);
-        // Only counted, so a test sees what the command itself updates.
-        ctx->refreshMainWindow = [this] { ++refreshes; };
         InstallCommands(*ctx);
+        // Only counted, so a test sees what the command itself updates and
+        // nothing recalculates behind its back.
+        ctx->refreshMainWindow = [this] { ++refreshes; };
         main->updateCommands();
     }
 };
