@@ -44,6 +44,8 @@ void EnterMarks(CommandContext &ctx)
 {
     classrec &c = ctx.st.cls;
     const int before = c.numofmarks;
+    if (!c.classopen)
+        return;
     if (c.numofmarks >= MaxMarks) {
         showMarkLimit(ctx.msgs);
         return;
@@ -79,9 +81,10 @@ void EnterMarks(CommandContext &ctx)
 void OpenChangeStudentMark(CommandContext &ctx, int position, int mark)
 {
     const classrec &c = ctx.st.cls;
-    if (c.numofmarks <= 0)
+    if (!c.classopen || c.numofmarks <= 0)
         return;
-    const SortKey key = SortKeyFromText(FromQ(ctx.main.sortKey())).value_or(SortKey::StudentName);
+    const SortKey key =
+        CorrectSortKey(SortKeyFromText(FromQ(ctx.main.sortKey())).value_or(SortKey::StudentName), c);
     TFvxmrkcsm &d = dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
     if (d.changeMarks(position, mark, key, ctx.pick))
         refreshAfterChange(ctx);
