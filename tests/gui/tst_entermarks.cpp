@@ -94,6 +94,7 @@ class TstEnterMarks : public QObject
 
 private slots:
     void fullRoadStoresMarkAndCalculates();
+    void mainWindowShowsTheNewMark();
     void usedOrEmptyNameIsRefused();
     void totalOutsideRangeSpringsBack_data();
     void totalOutsideRangeSpringsBack();
@@ -181,6 +182,25 @@ void TstEnterMarks::fullRoadStoresMarkAndCalculates()
         QCOMPARE(c.students[i].catmarks[1], cat[i - 1]);
         QCOMPARE(c.students[i].termmarks[1], cat[i - 1]);
     }
+}
+
+void TstEnterMarks::mainWindowShowsTheNewMark()
+{
+    MarkFixture f(2, true);
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "q1", "10"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        typeCell(d, "5");
+        click(d, "BbOk");
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    // The refresh recalculated and the status line counts the mark.
+    QVERIFY(f.st.cls.termmarksok);
+    QCOMPARE(f.st.cls.students[1].termmarks[1], 50.0);
+    QCOMPARE(f.main->findChild<QLabel *>("PanNumofmarks")->text(), QString("1 mark(s)"));
+    QCOMPARE(f.main->findChild<QLabel *>("PanSaved")->text(), QString("Not Saved"));
 }
 
 void TstEnterMarks::usedOrEmptyNameIsRefused()

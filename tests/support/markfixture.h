@@ -61,15 +61,20 @@ struct MarkFixture {
     std::unique_ptr<CommandContext> ctx;
     int refreshes = 0;
 
-    explicit MarkFixture(int students)
+    // With realRefresh the main window's own refresh runs (and recalculates);
+    // otherwise refreshes are only counted.
+    explicit MarkFixture(int students, bool realRefresh = false)
     {
         fillClass(st.cls, students);
         main = std::make_unique<TFvxmain>(st, msgs, nullptr);
         ctx = std::make_unique<CommandContext>(st, msgs, *main);
         InstallCommands(*ctx);
-        // Only counted, so a test sees what the command itself updates and
-        // nothing recalculates behind its back.
-        ctx->refreshMainWindow = [this] { ++refreshes; };
+        auto real = ctx->refreshMainWindow;
+        ctx->refreshMainWindow = [this, real, realRefresh] {
+            ++refreshes;
+            if (realRefresh && real)
+                real();
+        };
         main->updateCommands();
     }
 };
