@@ -88,7 +88,8 @@ private slots:
     void rowsFollowTheSortOrder_data();
     void rowsFollowTheSortOrder();
     void typedScoreGoesToShownStudent();
-    void sameValueAgainStillCounts();
+    void anyEditCountsAsChange_data();
+    void anyEditCountsAsChange();
     void cancelRestoresEveryMarkAndFlag();
 };
 
@@ -214,17 +215,33 @@ void TstChangeMark::typedScoreGoesToShownStudent()
     QCOMPARE(f.refreshes, 1);
 }
 
-void TstChangeMark::sameValueAgainStillCounts()
+void TstChangeMark::anyEditCountsAsChange_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("same value typed again") << "retype" << 41.0;
+    QTest::newRow("Delete key") << "delete" << -1.0;
+    QTest::newRow("Clear Mark button") << "button" << -1.0;
+}
+
+void TstChangeMark::anyEditCountsAsChange()
+{
+    QFETCH(QString, how);
+    QFETCH(double, stored);
     ChangeFixture f;
     ModalScript script;
     script.then("Fvxmrkcsm", [&](QDialog &d) {
-        typeCell(d, "41");
+        if (how == "retype")
+            typeCell(d, "41");
+        else if (how == "delete")
+            typeCell(d, "", {Qt::Key_Delete});
+        else
+            click(d, "BnClearMark");
         click(d, "BbOk");
     });
     f.main->action("MnChangeMarks")->trigger();
     QCOMPARE(script.remaining(), 0);
-    QCOMPARE(f.st.cls.students[1].marks[1], 41.0);
+    QCOMPARE(f.st.cls.students[1].marks[1], stored);
     QVERIFY(!f.st.cls.termmarksok);
     QVERIFY(!f.st.cls.saved);
     QCOMPARE(f.refreshes, 1);
