@@ -7,6 +7,7 @@
 #include "platform/help.h"
 #include "platform/qtext.h"
 #include "shell/commands.h"
+#include "shell/maingrid.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -97,6 +98,8 @@ void InstallMarkCommands(CommandContext &ctx)
     dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
     ctx.main.setCommand("MnEnterMarks", [&ctx] { EnterMarks(ctx); });
     ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
+    QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeStudentMark, &ctx.main,
+                     [&ctx](int position, int mark) { OpenChangeStudentMark(ctx, position, mark); });
 }
 
 } // namespace vx

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -107,7 +108,15 @@ struct App {
         std::ostringstream out;
         shell->startUp({}, out, false);
         main().resize(1000, 700);
+        // Clicks here test where they lead, not the dialogs they open:
+        // any dialog that opens is closed again at once.
+        QObject::connect(&m_closer, &QTimer::timeout, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                w->close();
+        });
+        m_closer.start(20);
     }
+    QTimer m_closer;
     ~App() { shell.reset(); } // the window goes before the commands it refers to
 
     TFvxmain &main() { return *shell->mainWindow(); }
