@@ -21,6 +21,46 @@ has() { # description, file, text
 lacks() {
   ! grep -qF -- "$3" "$2" || { echo "FAIL $1: '$3' in $(basename "$2")"; fail=1; }
 }
+# description, JSON file, expected JSON object: each key given must be there with that value;
+# objects (also inside lists) are matched by the keys they give, everything else in full
+json_has() {
+  python3 - "$@" <<'EOF' || fail=1
+import json, sys
+what, path, want = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+got = json.load(open(path, encoding="utf-8"))
+def match(w, g, at):
+    if isinstance(w, dict):
+        if not isinstance(g, dict):
+            return [f"{at}: {g!r}"]
+        return [e for k, v in w.items()
+                for e in (match(v, g[k], f"{at}.{k}") if k in g else [f"{at}.{k} missing"])]
+    if isinstance(w, list):
+        if not isinstance(g, list) or len(g) != len(w):
+            return [f"{at}: {g!r}, wanted {w!r}"]
+        return [e for i, (x, y) in enumerate(zip(w, g)) for e in match(x, y, f"{at}[{i}]")]
+    # true is not 1 and "1" is not 1
+    if isinstance(w, bool) != isinstance(g, bool) or isinstance(w, str) != isinstance(g, str) or w != g:
+        return [f"{at}: {g!r}, wanted {w!r}"]
+    return []
+errors = match(want, got, "")
+for e in errors:
+    print(f"FAIL {what}: {e}")
+sys.exit(1 if errors else 0)
+EOF
+}
+# description, two JSON files, keys allowed to differ: the rest must be equal
+json_same() {
+  python3 - "$@" <<'EOF' || fail=1
+import json, sys
+what, a, b, skip = sys.argv[1], sys.argv[2], sys.argv[3], set(sys.argv[4:])
+ja, jb = (json.load(open(p, encoding="utf-8")) for p in (a, b))
+keys = (set(ja) | set(jb)) - skip
+diff = sorted(k for k in keys if ja.get(k) != jb.get(k))
+for k in diff:
+    print(f"FAIL {what}: {k} is {jb.get(k)!r}, wanted {ja.get(k)!r}")
+sys.exit(1 if diff else 0)
+EOF
+}
 
 cp "$data"/classes/* "$work/"
 printf '[system]\npwoptionondef=1\n' >"$work/pw.ini"
@@ -62,6 +102,95 @@ check "show saved" 0 "$cli" show --options "$work/groups.ini" "$work/dest/MATH10
 cmp -s "$work/out" "$work/show1" || { echo "FAIL save: saved class shows differently"; diff "$work/show1" "$work/out" | head; fail=1; }
 check "save to missing directory" 1 "$cli" save "$work/MATH10" "$work/nowhere"
 has "save to missing directory" "$work/err" "Invalid drive number."
+
+# Older file versions (tests/core/oldclassfiles.h builds these fixtures): one class in each layout.
+# What the files hold as entered, then the results they cached.
+old_raw='"classdesc": "Science 9 - old", "protected": false, "numofstudents": 3, "numofterms": 2,
+  "currentterm": 2, "numofcats": 2, "numofmarks": 3, "catname": ["Tests", "Labs"], "catweight": [70, 30],
+  "marks": [{"markname": "T1", "markdate": "0915", "markdesc": "Unit 1 test", "marktotal": 50, "markcat": 1},
+            {"markname": "L1", "markdate": "0922", "markdesc": "Lab report", "marktotal": 10, "markcat": 2},
+            {"markname": "T2", "markdate": "1006", "markdesc": "NONE", "marktotal": 40, "markcat": 1}],
+  "termweight": [40, 60],
+  "students": [
+    {"name": "Ann Lee", "studnum": "90001", "homeform": "9A", "telephone": "555-0101", "absences": 2,
+     "lates": 1, "comments": [12, -1, -2, 305, -1], "marks": [43, 9, 35]},
+    {"name": "Bo Chan", "studnum": "90002", "homeform": "9B", "telephone": "5550102999", "absences": 0,
+     "lates": 3, "comments": [-1, -1, -1, -1, -1], "marks": [40, -1, 30]},
+    {"name": "Cy Dorval", "studnum": "90003", "homeform": "9A", "telephone": "", "absences": 5,
+     "lates": 0, "comments": [1, 2, 3, 4, 5], "marks": [-1, 7, -1]}]'
+old_cached='"catavg": [83.5, 80], "termavg": [72, 81.25],
+  "marks": [{"markavg": 41.5}, {"markavg": 8}, {"markavg": 32.5}],
+  "termgroupcount": [1, 1, 1, 0, 0, 0, 0, 0, 0, 0], "finalgroupcount": [2, 0, 1, 0, 0, 0, 0, 0, 0, 0],
+  "termmedian": 82, "termstddev": 4.5, "finalavg": 78, "finalmedian": 77, "finalstddev": 3.5,
+  "calcthreshold": 0, "saved": true, "termmarksok": false,
+  "students": [{"catmarks": [86, 90], "termmarks": [70, 88], "finalmark": 81},
+               {"catmarks": [77.75, -1], "termmarks": [74, -1], "finalmark": -1},
+               {"catmarks": [-1, 70], "termmarks": [-1, 70], "finalmark": 70}]'
+abc='"nummkgroups": 3, "mkgroups": [{"low": 80, "high": 100, "letter": "A"},
+  {"low": 50, "high": 79, "letter": "B"}, {"low": 0, "high": 49, "letter": "C"}]'
+# before mark groups were stored every class had this table (the options' default too)
+af='"nummkgroups": 6, "mkgroups": [{"low": 80, "high": 100, "letter": "A"},
+  {"low": 70, "high": 79, "letter": "B"}, {"low": 60, "high": 69, "letter": "C"},
+  {"low": 50, "high": 59, "letter": "D"}, {"low": 20, "high": 49, "letter": "E"},
+  {"low": 0, "high": 19, "letter": "F"}]'
+# class, options file, expected fileversion, groups, statsbasis, statsok ("-": none)
+while read -r cls opts version groups basis statsok; do
+  optarg=()
+  [ "$opts" != - ] && optarg=(--options "$work/$opts")
+  [ "$basis" = - ] && basis=
+  check "show $cls" 0 "$cli" show "${optarg[@]}" "$work/$cls"
+  [ -s "$work/err" ] && { echo "FAIL show $cls: said"; cat "$work/err"; fail=1; }
+  json_has "show $cls" "$work/out" "{\"fileversion\": $version, \"classname\": \"$cls\", $old_raw}"
+  json_has "show $cls results" "$work/out" "{$old_cached}"
+  json_has "show $cls groups" "$work/out" "{${!groups}, \"statsbasis\": \"$basis\", \"statsok\": $statsok}"
+  cp "$work/out" "$work/$cls.show"
+  lacks "show $cls password" "$work/out" 'NOPASSWORD'
+
+  # saved again it is a 4.0 class holding the same data and the freshly calculated results
+  mkdir "$work/new-$cls"
+  check "save $cls" 0 "$cli" save "${optarg[@]}" "$work/$cls" "$work/new-$cls"
+  [ "$(head -n 1 "$work/new-$cls/$cls.TXT")" = $'4.0\r' ] || { echo "FAIL save $cls: not a 4.0 text file"; fail=1; }
+  [ "$(stat -c %s "$work/new-$cls/$cls.REC")" = $((3 * 796)) ] || { echo "FAIL save $cls: record size"; fail=1; }
+  check "show saved $cls" 0 "$cli" show "${optarg[@]}" "$work/new-$cls/$cls"
+  cp "$work/out" "$work/$cls.saved"
+  json_has "show saved $cls" "$work/$cls.saved" "{\"fileversion\": 4.0, \"classname\": \"$cls\", $old_raw}"
+  json_has "show saved $cls flags" "$work/$cls.saved" \
+    "{${!groups}, \"statsbasis\": \"Term\", \"saved\": true, \"termmarksok\": true, \"statsok\": true}"
+  check "show --calc $cls" 0 "$cli" show --calc "${optarg[@]}" "$work/$cls"
+  json_same "saved $cls against its calculation" "$work/out" "$work/$cls.saved" fileversion statsbasis
+done <<'EOF'
+SCI30 - 3.0 af - false
+SCI315 groups.ini 3.15 abc - false
+SCI35 groups.ini 3.5 abc Term true
+EOF
+# the three layouts give one class
+json_same "3.15 and 3.5" "$work/SCI315.show" "$work/SCI35.show" fileversion classname statsbasis statsok
+json_same "3.0 and 3.5" "$work/SCI30.show" "$work/SCI35.show" fileversion classname statsbasis statsok \
+  nummkgroups mkgroups
+
+# an old class whose password line is empty is protected by the fallback password, also once saved
+sed '2s/.*/\r/' "$work/SCI35.TXT" >"$work/PWOLD.TXT"
+cp "$work/SCI35.REC" "$work/PWOLD.REC"
+check "old class, empty password line" 1 "$cli" show "$work/PWOLD"
+has "old class, empty password line" "$work/err" "Class PWOLD is password-protected."
+check "old class, fallback password" 0 "$cli" show --options "$work/pw.ini" --password marigold "$work/PWOLD"
+has "old class, fallback password" "$work/out" '"protected": true'
+mkdir "$work/new-PWOLD"
+check "save old protected class" 0 "$cli" save --options "$work/pw.ini" --password MARIGOLD "$work/PWOLD" "$work/new-PWOLD"
+# saved under the name its text file holds
+check "saved old class without password" 1 "$cli" show --options "$work/pw.ini" "$work/new-PWOLD/SCI35"
+has "saved old class without password" "$work/err" "Invalid Password for SCI35 !"
+check "saved old class, fallback password" 0 "$cli" show --options "$work/pw.ini" --password MARIGOLD "$work/new-PWOLD/SCI35"
+lacks "saved old class, password never printed" "$work/out" 'MARIGOLD'
+
+for cls in SCI25 SCI305; do
+  check "refused $cls" 1 "$cli" show "$work/$cls"
+  [ "$(cat "$work/err")" = "$cls - Incompatible version." ] || { echo "FAIL refused $cls: said"; cat "$work/err"; fail=1; }
+  [ -s "$work/out" ] && { echo "FAIL refused $cls: printed"; fail=1; }
+  mkdir "$work/new-$cls"
+  check "save refused $cls" 1 "$cli" save "$work/$cls" "$work/new-$cls"
+  [ -z "$(ls -A "$work/new-$cls")" ] || { echo "FAIL save refused $cls: wrote files"; fail=1; }
+done
 
 check "no subcommand" 2 "$cli"
 check "unknown subcommand" 2 "$cli" frobnicate "$work/MATH10"
