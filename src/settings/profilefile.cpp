@@ -135,6 +135,21 @@ bool ProfileFile::Load()
         data.resize(z);
     }
 
+    // Every CR LF, LF or lone CR ends a line, as the writer sees them, so
+    // that a save cannot join or split what the reader saw.
+    std::string unified;
+    unified.reserve(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\r') {
+            unified += '\n';
+            if (i + 1 < data.size() && data[i + 1] == '\n')
+                ++i;
+        } else {
+            unified += data[i];
+        }
+    }
+    data.swap(unified);
+
     std::size_t lastEntryEnd = std::string::npos;
     for (std::size_t i = 0; i < data.size();) {
         std::size_t e = data.find_first_of("\r\n", i);

@@ -152,3 +152,23 @@ TEST(ProfileFile, BytesAfterANulAreKeptUnread)
     ASSERT_GE(after.size(), tail.size());
     EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
 }
+
+TEST(ProfileFile, ALoneCarriageReturnEndsALineForReaderAndWriterAlike)
+{
+    // A section name broken by a lone CR must not turn into a real section
+    // once the file is written back with its CR LF line ends.
+    TempDir t;
+    const std::string path = t.file("p.ini");
+    WriteFile(path, "[clas\rs]\nrwterm=0x0A\r\n[system]\rdefrecext=ABC\r\n");
+    ProfileFile before(path);
+    ASSERT_TRUE(before.Load());
+    EXPECT_EQ(before.ReadString("class", "rwterm", "dflt"), "dflt");
+    EXPECT_EQ(before.ReadString("system", "defrecext", "dflt"), "ABC");
+
+    ASSERT_EQ(WriteProfileString(path, "misc", "showdecdef", "1"), 0);
+    ProfileFile after(path);
+    ASSERT_TRUE(after.Load());
+    EXPECT_EQ(after.ReadString("class", "rwterm", "dflt"), "dflt");
+    EXPECT_EQ(after.ReadString("system", "defrecext", "dflt"), "ABC");
+    EXPECT_EQ(after.ReadString("misc", "showdecdef", "dflt"), "1");
+}
