@@ -1,0 +1,1450 @@
+#include "platform/gridcontrol.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vx
+{
+
+struct GridCellKind {
+    GridControl::CellKind kind = GridControl::CellKind::Edit;
+    int maxLength = 32767;
+    int decimals = 0;
+    double min = 0, max = 0;
+    QPointer<QValidator> validator;
+    GridControl::KeyFilter filter;
+};
+
+namespace
+{
+
+const std::shared_ptr<const GridCellKind> &defaultKind()
+{
+    static const auto k = std::make_shared<const GridCellKind>();
+    return k;
+}
+
+// Refuses while typing anything that cannot become a number inside the limits.
+class NumberValidator : public QValidator
+{
+public:
+    NumberValidator(int decimals, double min, double max, QObject *parent)
+        : QValidator(parent), m_decimals(decimals), m_min(min), m_max(max)
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        const QString &s = input;
+        if (s.isEmpty())
+            return Acceptable;
+        const bool negative = s.startsWith(u'-');
+        int dots = 0, fraction = 0, digits = 0;
+        for (int i = negative ? 1 : 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (c == u'.') {
+                if (++dots > 1 || m_decimals == 0)
+                    return Invalid;
+            } else if (c.isDigit() && c.unicode() < 128) {
+                ++digits;
+                if (dots)
+                    ++fraction;
+            } else {
+                return Invalid;
+            }
+        }
+        if (negative && m_min >= 0)
+            return Invalid;
+        if (fraction > m_decimals)
+            return Invalid;
+        if (digits == 0)
+            return Intermediate;
+        const double v = QLocale::c().toDouble(s);
+        if (v > m_max)
+            return negative ? Intermediate : Invalid; // more digits only move away from the limit
+        if (v < m_min)
+            return negative ? Invalid : Intermediate;
+        return Acceptable;
+    }
+
+private:
+    int m_decimals;
+    double m_min, m_max;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- model
+
+struct GridCell {
+    QString text;
+    std::shared_ptr<const GridCellKind> kind = defaultKind();
+    QColor fg, bg;
+    GridControl::Align align = GridControl::Align::Left;
+    bool locked = false;
+};
+
+class GridModel : public QAbstractTableModel
+{
+public:
+    explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_cols; }
+
+    QVariant data(const QModelIndex &idx, int role) const override
+    {
+        const GridCell &c = at(idx.row(), idx.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return c.text;
+        case Qt::ForegroundRole: return c.fg.isValid() ? QVariant(c.fg) : QVariant();
+        case Qt::BackgroundRole: return c.bg.isValid() ? QVariant(c.bg) : QVariant();
+        case Qt::TextAlignmentRole: {
+            Qt::Alignment h = c.align == GridControl::Align::Left    ? Qt::AlignLeft
+                              : c.align == GridControl::Align::Right ? Qt::AlignRight
+                                                                     : Qt::AlignHCenter;
+            return int(h | Qt::AlignVCenter);
+        }
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (o == Qt::Horizontal)
+            return QString::number(section + 1);
+        return section < int(m_rowHeaders.size()) ? m_rowHeaders[section] : QString();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &idx) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (editable(idx.row(), idx.column()))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool editable(int r, int c) const
+    {
+        if (m_readOnly || r < 0 || c < 0 || r >= m_rows || c >= m_cols)
+            return false;
+        const GridCell &cell = at(r, c);
+        return !cell.locked && cell.kind->kind != GridControl::CellKind::Static;
+    }
+
+    void resize(int rows, int cols)
+    {
+        beginResetModel();
+        std::vector<GridCell> cells(size_t(rows) * size_t(cols));
+        for (int r = 0; r < std::min(rows, m_rows); ++r)
+            for (int c = 0; c < std::min(cols, m_cols); ++c)
+                cells[size_t(r) * cols + c] = std::move(m_cells[size_t(r) * m_cols + c]);
+        m_cells = std::move(cells);
+        m_rows = rows;
+        m_cols = cols;
+        m_rowHeaders.resize(size_t(rows));
+        endResetModel();
+    }
+
+    GridCell &at(int r, int c) { return m_cells[size_t(r) * m_cols + c]; }
+    const GridCell &at(int r, int c) const { return m_cells[size_t(r) * m_cols + c]; }
+
+    // Every change goes through here so a batch can report once at its end.
+    void touched(int r1, int c1, int r2, int c2)
+    {
+        if (m_batch) {
+            m_dirty = true;
+            return;
+        }
+        emit dataChanged(index(r1, c1), index(r2, c2));
+    }
+    void setBatch(bool on)
+    {
+        m_batch = on;
+        if (!on && m_dirty && m_rows > 0 && m_cols > 0) {
+            m_dirty = false;
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+            emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+        }
+    }
+    void setRowHeader(int r, const QString &t)
+    {
+        m_rowHeaders[size_t(r)] = t;
+        if (m_batch)
+            m_dirty = true;
+        else
+            emit headerDataChanged(Qt::Vertical, r, r);
+    }
+    const QString &rowHeader(int r) const { return m_rowHeaders[size_t(r)]; }
+
+    void removeRowShift(int r)
+    {
+        for (int i = r; i + 1 < m_rows; ++i)
+            for (int c = 0; c < m_cols; ++c)
+                at(i, c) = std::move(at(i + 1, c));
+        // The new last row keeps the formats of the row that was last before.
+        const int last = m_rows - 1;
+        if (last > r) {
+            for (int c = 0; c < m_cols; ++c) {
+                at(last, c) = at(last - 1, c);
+                at(last, c).text.clear();
+            }
+        } else {
+            for (int c = 0; c < m_cols; ++c)
+                at(last, c).text.clear();
+        }
+        touched(r, 0, last, m_cols - 1);
+    }
+
+    bool m_readOnly = true;
+
+private:
+    int m_rows = 0, m_cols = 0;
+    std::vector<GridCell> m_cells;
+    std::vector<QString> m_rowHeaders;
+    bool m_batch = false;
+    bool m_dirty = false;
+};
+
+// ---------------------------------------------------------------- views
+
+class GridView : public QTableView
+{
+public:
+    GridView(GridControl *grid, bool overlay, QWidget *parent)
+        : QTableView(parent), m_grid(grid), m_overlay(overlay)
+    {
+        setHorizontalScrollMode(ScrollPerPixel);
+        setVerticalScrollMode(ScrollPerPixel);
+        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        horizontalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setMinimumSectionSize(1);
+        horizontalHeader()->setHighlightSections(false);
+        verticalHeader()->setHighlightSections(false);
+        setTabKeyNavigation(false);
+        setWordWrap(false);
+        if (overlay) {
+            setAutoScroll(false);
+            setFrameShape(QFrame::NoFrame);
+            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        }
+    }
+
+    // Keeps a cell out from under the frozen overlays.
+    void scrollTo(const QModelIndex &idx, ScrollHint hint = EnsureVisible) override
+    {
+        if (m_overlay || !idx.isValid()) {
+            if (!m_overlay)
+                QTableView::scrollTo(idx, hint);
+            return;
+        }
+        const int fr = m_grid->frozenRows(), fc = m_grid->frozenCols();
+        if (idx.row() >= fr) {
+            int frozenH = 0;
+            for (int r = 0; r < fr; ++r)
+                frozenH += rowHeight(r);
+            QScrollBar *sb = verticalScrollBar();
+            const int y = rowViewportPosition(idx.row()), h = rowHeight(idx.row());
+            if (y < frozenH)
+                sb->setValue(sb->value() - (frozenH - y));
+            else if (y + h > viewport()->height())
+                sb->setValue(sb->value() + std::min(y + h - viewport()->height(), y - frozenH));
+        }
+        if (idx.column() >= fc) {
+            int frozenW = 0;
+            for (int c = 0; c < fc; ++c)
+                if (!isColumnHidden(c))
+                    frozenW += columnWidth(c);
+            QScrollBar *sb = horizontalScrollBar();
+            const int x = columnViewportPosition(idx.column()), w = columnWidth(idx.column());
+            if (x < frozenW)
+                sb->setValue(sb->value() - (frozenW - x));
+            else if (x + w > viewport()->width())
+                sb->setValue(sb->value() + std::min(x + w - viewport()->width(), x - frozenW));
+        }
+    }
+
+private:
+    GridControl *m_grid;
+    bool m_overlay;
+};
+
+// ---------------------------------------------------------------- delegate
+
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(GridControl *grid, GridModel *model)
+        : QStyledItemDelegate(grid), m_grid(grid), m_model(model)
+    {
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &idx) const override
+    {
+        const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
+        auto *e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setFont(m_grid->gridFont());
+        e->setAlignment(Qt::Alignment(m_model->data(idx, Qt::TextAlignmentRole).toInt()));
+        QPalette pal = e->palette();
+        const QVariant fg = m_model->data(idx, Qt::ForegroundRole);
+        if (fg.isValid())
+            pal.setColor(QPalette::Text, fg.value<QColor>());
+        e->setPalette(pal);
+        switch (k.kind) {
+        case GridControl::CellKind::Edit:
+            e->setMaxLength(k.maxLength);
+            if (k.validator)
+                e->setValidator(k.validator);
+            break;
+        case GridControl::CellKind::Number:
+        case GridControl::CellKind::Whole:
+            e->setValidator(new NumberValidator(k.decimals, k.min, k.max, e));
+            break;
+        case GridControl::CellKind::Static: break;
+        }
+        m_grid->m_editor = e;
+        m_grid->m_editView = qobject_cast<QAbstractItemView *>(parent->parentWidget());
+        m_grid->m_editRow = idx.row();
+        m_grid->m_editCol = idx.column();
+        return e;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &idx) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        e->setText(m_model->at(idx.row(), idx.column()).text);
+        e->selectAll(); // a typed key replaces the text
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &idx) const override
+    {
+        auto *e = static_cast<QLineEdit *>(editor);
+        if (!e->isModified())
+            return;
+        e->setModified(false);
+        const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
+        const bool needsWhole =
+            k.kind == GridControl::CellKind::Number || k.kind == GridControl::CellKind::Whole;
+        if (needsWhole && !e->hasAcceptableInput()) {
+            // An unfinished or out-of-range number brings the old value back.
+            m_grid->m_refused = true;
+            e->setText(m_model->at(idx.row(), idx.column()).text);
+            e->selectAll();
+            return;
+        }
+        m_model->at(idx.row(), idx.column()).text = e->text();
+        m_model->touched(idx.row(), idx.column(), idx.row(), idx.column());
+        m_grid->editCommitted(idx.row(), idx.column(), true);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt,
+                              const QModelIndex &) const override
+    {
+        editor->setGeometry(opt.rect.adjusted(1, 1, -1, -1));
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &idx) const override
+    {
+        if (editor == m_grid->m_editor)
+            m_grid->m_editor = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, idx);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override
+    {
+        QStyleOptionViewItem opt = option;
+        opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, opt, idx);
+        auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (m_grid->m_selection == GridControl::Selection::ActiveCell && view &&
+            view->currentIndex() == idx) {
+            p->save();
+            p->setPen(QPen(Qt::black, 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            p->restore();
+        }
+    }
+
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        auto *e = qobject_cast<QLineEdit *>(obj);
+        if (e && ev->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (m_grid->m_ownerKeys.contains(ke->key())) {
+                emit m_grid->keyPressed(ke->key());
+                return true;
+            }
+            switch (ke->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter: m_grid->navigate(ke->key(), ke->modifiers()); return true;
+            case Qt::Key_Escape:
+                e->setText(m_model->at(m_grid->m_editRow, m_grid->m_editCol).text);
+                e->setModified(false);
+                e->selectAll();
+                if (m_grid->editMode() != GridControl::EditMode::Permanent)
+                    emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+                return true;
+            default: break;
+            }
+            const GridCellKind &k = *m_model->at(m_grid->m_editRow, m_grid->m_editCol).kind;
+            const QString t = ke->text();
+            if (k.filter && !t.isEmpty() && t[0].isPrint()) {
+                for (QChar c : t)
+                    if (!k.filter(c))
+                        return true; // discarded without a sound
+            }
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(obj, ev);
+    }
+
+private:
+    GridControl *m_grid;
+    GridModel *m_model;
+};
+
+// ---------------------------------------------------------------- control
+
+GridControl::GridControl(QWidget *parent) : QWidget(parent)
+{
+    m_model = new GridModel(this);
+    m_view = new GridView(this, false, this);
+    m_top = new GridView(this, true, m_view);
+    m_left = new GridView(this, true, m_view);
+    m_corner = new GridView(this, true, m_view);
+    m_view->setObjectName(QStringLiteral("gridMain"));
+    m_top->setObjectName(QStringLiteral("gridFrozenRows"));
+    m_left->setObjectName(QStringLiteral("gridFrozenCols"));
+    m_corner->setObjectName(QStringLiteral("gridFrozenCorner"));
+    m_view->setModel(m_model);
+    for (GridView *v : {m_top, m_left, m_corner}) {
+        v->setModel(m_model);
+        v->setSelectionModel(m_view->selectionModel());
+        v->hide();
+        v->viewport()->installEventFilter(this);
+        // The frozen direction of an overlay never scrolls.
+        connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v, [this, v](int val) {
+            if (v != m_left && val != 0)
+                v->verticalScrollBar()->setValue(0);
+        });
+        connect(v->horizontalScrollBar(), &QScrollBar::valueChanged, v, [this, v](int val) {
+            if (v != m_top && val != 0)
+                v->horizontalScrollBar()->setValue(0);
+        });
+    }
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_top->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_left->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
+    applyToViews([this](QTableView *v) {
+        v->setItemDelegate(new GridDelegate(this, m_model));
+        v->installEventFilter(this);
+        v->horizontalHeader()->hide();
+        v->setSelectionMode(QAbstractItemView::NoSelection);
+        v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        connect(v, &QAbstractItemView::clicked, this, &GridControl::onClicked);
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cur, const QModelIndex &prev) {
+                if (m_dying)
+                    return;
+                if (prev.isValid() && cur.isValid() && prev != cur)
+                    emit leaveCell(prev.row() + 1, prev.column() + 1, cur.row() + 1, cur.column() + 1);
+                if (!m_moving)
+                    openEditorIfPermanent();
+            });
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { layoutOverlays(); });
+    connect(m_view->verticalHeader(), &QHeaderView::geometriesChanged, this, [this] { layoutOverlays(); });
+    setFocusProxy(m_view);
+    setGridFont(QStringLiteral("Arial"), 9, true);
+    setBackgroundColour(Qt::white);
+}
+
+GridControl::~GridControl()
+{
+    // The views talk back to the grid while they go; let them go while it still exists.
+    m_dying = true;
+    removeEventFilter(this);
+    delete m_view;
+    m_view = nullptr;
+}
+
+void GridControl::applyToViews(const std::function<void(QTableView *)> &f)
+{
+    for (QTableView *v : {static_cast<QTableView *>(m_view), static_cast<QTableView *>(m_top),
+                          static_cast<QTableView *>(m_left), static_cast<QTableView *>(m_corner)})
+        f(v);
+}
+
+QTableView *GridControl::mainView() const
+{
+    return m_view;
+}
+QTableView *GridControl::frozenRowsView() const
+{
+    return m_top;
+}
+QTableView *GridControl::frozenColsView() const
+{
+    return m_left;
+}
+QTableView *GridControl::frozenCornerView() const
+{
+    return m_corner;
+}
+
+bool GridControl::inRange(int row, int col) const
+{
+    return row >= 1 && col >= 1 && row <= m_model->rowCount() && col <= m_model->columnCount();
+}
+
+template <class F> void GridControl::forRange(const CellRange &r, F f)
+{
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    const int r1 = std::max(1, r.row1), r2 = std::min(rows, r.row2);
+    const int c1 = std::max(1, r.col1), c2 = std::min(cols, r.col2);
+    if (r1 > r2 || c1 > c2)
+        return;
+    for (int row = r1; row <= r2; ++row)
+        for (int col = c1; col <= c2; ++col)
+            f(m_model->at(row - 1, col - 1));
+    m_model->touched(r1 - 1, c1 - 1, r2 - 1, c2 - 1);
+    // An open editor was made for the cell's old format.
+    if (m_editor && m_editRow + 1 >= r1 && m_editRow + 1 <= r2 && m_editCol + 1 >= c1 &&
+        m_editCol + 1 <= c2) {
+        closeOpenEditor();
+        openEditorIfPermanent();
+    }
+}
+
+void GridControl::closeOpenEditor()
+{
+    if (!m_editor || !m_editView)
+        return;
+    QLineEdit *e = m_editor;
+    emit static_cast<GridDelegate *>(m_editView->itemDelegate())
+        ->closeEditor(e, QAbstractItemDelegate::NoHint);
+    m_editor = nullptr;
+}
+
+// --- grid-wide settings
+
+void GridControl::setMaxRows(int rows)
+{
+    rows = std::max(0, rows);
+    if (rows == m_model->rowCount())
+        return;
+    m_model->resize(rows, m_model->columnCount());
+    syncSections();
+}
+int GridControl::maxRows() const
+{
+    return m_model->rowCount();
+}
+
+void GridControl::setMaxCols(int cols)
+{
+    cols = std::max(0, cols);
+    if (cols == m_model->columnCount())
+        return;
+    m_model->resize(m_model->rowCount(), cols);
+    m_widthChars.resize(size_t(cols), -1.0);
+    syncSections();
+}
+int GridControl::maxCols() const
+{
+    return m_model->columnCount();
+}
+
+void GridControl::setFrozenRows(int rows)
+{
+    m_frozenRows = std::max(0, rows);
+    commitEdit();
+    closeOpenEditor();
+    layoutOverlays();
+    openEditorIfPermanent();
+}
+
+void GridControl::setFrozenCols(int cols)
+{
+    m_frozenCols = std::max(0, cols);
+    commitEdit();
+    closeOpenEditor();
+    layoutOverlays();
+    openEditorIfPermanent();
+}
+
+void GridControl::setVisibleRows(int rows)
+{
+    m_visibleRows = rows;
+    updateGeometry();
+}
+
+void GridControl::setVisibleCols(int cols)
+{
+    m_visibleCols = cols;
+    updateGeometry();
+}
+
+int GridControl::charWidth() const
+{
+    return QFontMetrics(m_font).horizontalAdvance(u'0');
+}
+
+void GridControl::setColumnWidth(int col, double chars)
+{
+    setColumnWidths(col, col, chars);
+}
+
+void GridControl::setColumnWidths(int col1, int col2, double chars)
+{
+    col1 = std::max(1, col1);
+    col2 = std::min(maxCols(), col2);
+    const int px = int(std::lround(chars * charWidth())) + 4;
+    for (int c = col1; c <= col2; ++c) {
+        m_widthChars[size_t(c - 1)] = chars;
+        applyToViews([&](QTableView *v) { v->setColumnWidth(c - 1, px); });
+    }
+    layoutOverlays();
+}
+
+int GridControl::columnWidthPixels(int col) const
+{
+    return m_view->columnWidth(col - 1);
+}
+
+void GridControl::setRowHeight(int row, int pixels)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    applyToViews([&](QTableView *v) { v->setRowHeight(row - 1, pixels); });
+    layoutOverlays();
+}
+
+void GridControl::setRowHeights(int pixels)
+{
+    applyToViews([&](QTableView *v) {
+        v->verticalHeader()->setDefaultSectionSize(pixels);
+        for (int r = 0; r < maxRows(); ++r)
+            v->setRowHeight(r, pixels);
+    });
+    layoutOverlays();
+}
+
+void GridControl::setColumnHidden(int col, bool hidden)
+{
+    if (col < 1 || col > maxCols())
+        return;
+    applyToViews([&](QTableView *v) { v->setColumnHidden(col - 1, hidden); });
+    layoutOverlays();
+}
+
+bool GridControl::isColumnHidden(int col) const
+{
+    return col >= 1 && col <= maxCols() && m_view->isColumnHidden(col - 1);
+}
+
+void GridControl::setRowHeadersVisible(bool on)
+{
+    m_rowHeaders = on;
+    applyToViews([on](QTableView *v) { v->verticalHeader()->setVisible(on); });
+    layoutOverlays();
+}
+
+void GridControl::setRowHeaderText(int row, const QString &text)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    m_model->setRowHeader(row - 1, text);
+    if (m_updateDepth == 0)
+        syncSections();
+}
+
+QString GridControl::rowHeaderText(int row) const
+{
+    return row >= 1 && row <= maxRows() ? m_model->rowHeader(row - 1) : QString();
+}
+
+void GridControl::setColumnHeadersVisible(bool on)
+{
+    m_colHeaders = on;
+    applyToViews([on](QTableView *v) { v->horizontalHeader()->setVisible(on); });
+    layoutOverlays();
+}
+
+void GridControl::setEditMode(EditMode mode)
+{
+    commitEdit();
+    m_editMode = mode;
+    m_model->m_readOnly = mode == EditMode::ReadOnly;
+    const auto triggers = mode == EditMode::OnKey
+                              ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                              : QAbstractItemView::NoEditTriggers;
+    closeOpenEditor();
+    applyToViews([&](QTableView *v) { v->setEditTriggers(triggers); });
+    openEditorIfPermanent();
+}
+
+void GridControl::setSelection(Selection mode)
+{
+    m_selection = mode;
+    applyToViews([mode](QTableView *v) {
+        v->setSelectionMode(mode == Selection::Rows ? QAbstractItemView::MultiSelection
+                                                    : QAbstractItemView::NoSelection);
+        v->setSelectionBehavior(mode == Selection::Rows ? QAbstractItemView::SelectRows
+                                                        : QAbstractItemView::SelectItems);
+    });
+}
+
+void GridControl::setGridLines(bool on)
+{
+    m_gridLines = on;
+    applyToViews([on](QTableView *v) { v->setShowGrid(on); });
+}
+
+void GridControl::setGridFont(const QString &family, int points, bool bold)
+{
+    // The program's fonts are named after their Windows originals.
+    QString f = family;
+    if (f.compare(u"Arial", Qt::CaseInsensitive) == 0)
+        f = QStringLiteral("Liberation Sans");
+    else if (f.compare(u"MS LineDraw", Qt::CaseInsensitive) == 0)
+        f = QStringLiteral("DejaVu Sans Mono");
+    QFont font(f, points, bold ? QFont::Bold : QFont::Normal);
+    setGridFont(font);
+}
+
+void GridControl::setGridFont(const QFont &font)
+{
+    m_font = font;
+    applyFont();
+}
+
+void GridControl::applyFont()
+{
+    const QFontMetrics fm(m_font);
+    const int rowH = fm.height() + 4;
+    applyToViews([&](QTableView *v) {
+        v->setFont(m_font);
+        v->horizontalHeader()->setFont(m_font);
+        v->verticalHeader()->setFont(m_font);
+        v->verticalHeader()->setDefaultSectionSize(rowH);
+        v->horizontalHeader()->setDefaultSectionSize(fm.horizontalAdvance(u'0') * 8 + 4);
+    });
+    // Widths given in characters follow the new font.
+    for (int c = 1; c <= maxCols(); ++c)
+        if (m_widthChars[size_t(c - 1)] >= 0)
+            setColumnWidth(c, m_widthChars[size_t(c - 1)]);
+    syncSections();
+}
+
+void GridControl::setBackgroundColour(const QColor &c)
+{
+    m_background = c;
+    applyToViews([&](QTableView *v) {
+        QPalette pal = v->palette();
+        pal.setColor(QPalette::Base, c);
+        v->setPalette(pal);
+    });
+}
+
+// Row headers share one width so the overlays line up with the main view.
+void GridControl::syncSections()
+{
+    const QFontMetrics fm(m_font);
+    int w = fm.horizontalAdvance(QStringLiteral("000")) + 10;
+    for (int r = 0; r < maxRows(); ++r)
+        w = std::max(w, fm.horizontalAdvance(m_model->rowHeader(r)) + 10);
+    applyToViews([&](QTableView *v) {
+        v->verticalHeader()->setFixedWidth(w);
+        v->horizontalHeader()->setFixedHeight(fm.height() + 6);
+    });
+    layoutOverlays();
+}
+
+void GridControl::layoutOverlays()
+{
+    if (m_dying || !m_view)
+        return;
+    const int fw = m_view->frameWidth();
+    const int vhw = m_rowHeaders ? m_view->verticalHeader()->width() : 0;
+    const int hhh = m_colHeaders ? m_view->horizontalHeader()->height() : 0;
+    const int fr = std::min(m_frozenRows, maxRows()), fc = std::min(m_frozenCols, maxCols());
+    int h = 0, w = 0;
+    for (int r = 0; r < fr; ++r)
+        h += m_view->rowHeight(r);
+    for (int c = 0; c < fc; ++c)
+        if (!m_view->isColumnHidden(c))
+            w += m_view->columnWidth(c);
+    const QSize vp = m_view->viewport()->size();
+    m_top->setVisible(fr > 0);
+    m_left->setVisible(fc > 0);
+    m_corner->setVisible(fr > 0 && fc > 0);
+    if (fr > 0) {
+        m_top->setGeometry(fw, fw, vhw + vp.width(), hhh + std::min(h, vp.height()));
+        m_top->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value());
+        m_top->raise();
+    }
+    if (fc > 0) {
+        m_left->setGeometry(fw, fw, vhw + std::min(w, vp.width()), hhh + vp.height());
+        m_left->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
+        m_left->raise();
+    }
+    if (fr > 0 && fc > 0) {
+        m_corner->setGeometry(fw, fw, vhw + std::min(w, vp.width()), hhh + std::min(h, vp.height()));
+        m_corner->raise();
+    }
+}
+
+void GridControl::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    m_view->setGeometry(rect());
+    layoutOverlays();
+}
+
+void GridControl::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    layoutOverlays();
+    openEditorIfPermanent();
+}
+
+QSize GridControl::sizeHint() const
+{
+    const QSize base = m_view->sizeHint();
+    int w = base.width(), h = base.height();
+    const int fw = 2 * m_view->frameWidth();
+    if (m_visibleRows > 0) {
+        h = fw + (m_colHeaders ? m_view->horizontalHeader()->height() : 0) +
+            m_visibleRows * m_view->verticalHeader()->defaultSectionSize() +
+            m_view->horizontalScrollBar()->sizeHint().height();
+    }
+    if (m_visibleCols > 0) {
+        w = fw + (m_rowHeaders ? m_view->verticalHeader()->width() : 0) +
+            m_view->verticalScrollBar()->sizeHint().width();
+        for (int c = 0, seen = 0; c < maxCols() && seen < m_visibleCols; ++c)
+            if (!m_view->isColumnHidden(c)) {
+                w += m_view->columnWidth(c);
+                ++seen;
+            }
+    }
+    return {w, h};
+}
+
+// --- drawing
+
+void GridControl::beginUpdate()
+{
+    if (m_updateDepth++ == 0) {
+        setUpdatesEnabled(false);
+        m_model->setBatch(true);
+    }
+}
+
+void GridControl::endUpdate()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0) {
+        m_model->setBatch(false);
+        syncSections();
+        setUpdatesEnabled(true);
+        update();
+    }
+}
+
+// --- cells
+
+void GridControl::setText(int row, int col, const QString &text)
+{
+    if (!inRange(row, col))
+        return;
+    m_model->at(row - 1, col - 1).text = text;
+    m_model->touched(row - 1, col - 1, row - 1, col - 1);
+}
+
+QString GridControl::text(int row, int col) const
+{
+    return inRange(row, col) ? m_model->at(row - 1, col - 1).text : QString();
+}
+
+double GridControl::value(int row, int col, bool *ok) const
+{
+    bool good = false;
+    double v = QLocale::c().toDouble(text(row, col).trimmed(), &good);
+    if (ok)
+        *ok = good;
+    return good ? v : 0.0;
+}
+
+void GridControl::setValue(int row, int col, double v)
+{
+    if (!inRange(row, col))
+        return;
+    const GridCellKind &k = *m_model->at(row - 1, col - 1).kind;
+    const bool numeric = k.kind == CellKind::Number || k.kind == CellKind::Whole;
+    setText(row, col, numeric ? QString::number(v, 'f', k.decimals) : QString::number(v));
+}
+
+void GridControl::setRowText(int row, int col, const QString &line)
+{
+    if (row < 1 || row > maxRows() || col < 1)
+        return;
+    const QStringList parts = line.split(u'\t');
+    const int last = std::min(maxCols(), col + int(parts.size()) - 1);
+    for (int c = col; c <= last; ++c)
+        m_model->at(row - 1, c - 1).text = parts[c - col];
+    if (last >= col)
+        m_model->touched(row - 1, col - 1, row - 1, last - 1);
+}
+
+void GridControl::clearCell(int row, int col)
+{
+    setText(row, col, QString());
+}
+
+void GridControl::clearTexts(const CellRange &r)
+{
+    forRange(r, [](GridCell &c) { c.text.clear(); });
+}
+
+void GridControl::clearAll()
+{
+    forRange(CellRange::block(1, 1, maxRows(), maxCols()), [](GridCell &c) { c = GridCell(); });
+}
+
+void GridControl::setStaticText(const CellRange &r)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->kind = CellKind::Static;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+void GridControl::setEditText(const CellRange &r, int maxLength, const KeyFilter &filter)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->maxLength = maxLength > 0 ? maxLength : 32767;
+    k->filter = filter;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+void GridControl::setEditText(const CellRange &r, int maxLength, QValidator *validator)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->maxLength = maxLength > 0 ? maxLength : 32767;
+    k->validator = validator;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+void GridControl::setNumber(const CellRange &r, int decimals, double min, double max)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->kind = CellKind::Number;
+    k->decimals = std::max(0, decimals);
+    k->min = min;
+    k->max = max;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+void GridControl::setWholeNumber(const CellRange &r, int min, int max)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->kind = CellKind::Whole;
+    k->min = min;
+    k->max = max;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+GridControl::CellKind GridControl::cellKind(int row, int col) const
+{
+    return inRange(row, col) ? m_model->at(row - 1, col - 1).kind->kind : CellKind::Static;
+}
+
+void GridControl::setAlignment(const CellRange &r, Align a)
+{
+    forRange(r, [a](GridCell &c) { c.align = a; });
+}
+
+GridControl::Align GridControl::alignment(int row, int col) const
+{
+    return inRange(row, col) ? m_model->at(row - 1, col - 1).align : Align::Left;
+}
+
+void GridControl::setLocked(const CellRange &r, bool locked)
+{
+    forRange(r, [locked](GridCell &c) { c.locked = locked; });
+}
+
+bool GridControl::isLocked(int row, int col) const
+{
+    return inRange(row, col) && m_model->at(row - 1, col - 1).locked;
+}
+
+void GridControl::setTextColour(const CellRange &r, const QColor &col)
+{
+    forRange(r, [&](GridCell &c) { c.fg = col; });
+}
+
+QColor GridControl::textColour(int row, int col) const
+{
+    return inRange(row, col) ? m_model->at(row - 1, col - 1).fg : QColor();
+}
+
+void GridControl::setBackColour(const CellRange &r, const QColor &col)
+{
+    forRange(r, [&](GridCell &c) { c.bg = col; });
+}
+
+QColor GridControl::backColour(int row, int col) const
+{
+    return inRange(row, col) ? m_model->at(row - 1, col - 1).bg : QColor();
+}
+
+// --- active cell and editing
+
+QTableView *GridControl::viewFor(int row0, int col0) const
+{
+    const bool fr = row0 < m_frozenRows, fc = col0 < m_frozenCols;
+    if (fr && fc)
+        return m_corner;
+    if (fr)
+        return m_top;
+    if (fc)
+        return m_left;
+    return m_view;
+}
+
+void GridControl::setActiveCell(int row, int col)
+{
+    if (!inRange(row, col))
+        return;
+    moveTo(row - 1, col - 1);
+    m_view->scrollTo(m_model->index(row - 1, col - 1));
+}
+
+int GridControl::activeRow() const
+{
+    const QModelIndex c = m_view->currentIndex();
+    return c.isValid() ? c.row() + 1 : 0;
+}
+
+int GridControl::activeCol() const
+{
+    const QModelIndex c = m_view->currentIndex();
+    return c.isValid() ? c.column() + 1 : 0;
+}
+
+int GridControl::dataRowCount() const
+{
+    for (int r = maxRows(); r >= 1; --r)
+        for (int c = 1; c <= maxCols(); ++c)
+            if (!m_model->at(r - 1, c - 1).text.isEmpty())
+                return r;
+    return 0;
+}
+
+bool GridControl::isEditing() const
+{
+    return m_editor != nullptr;
+}
+
+bool GridControl::commitEdit()
+{
+    QLineEdit *e = m_editor;
+    if (!e)
+        return true;
+    m_refused = false;
+    static_cast<GridDelegate *>(viewFor(m_editRow, m_editCol)->itemDelegate())
+        ->setModelData(e, m_model, m_model->index(m_editRow, m_editCol));
+    return !m_refused;
+}
+
+void GridControl::editCommitted(int row0, int col0, bool modified)
+{
+    if (modified && !m_dying)
+        emit changed(row0 + 1, col0 + 1);
+}
+
+void GridControl::moveTo(int row0, int col0)
+{
+    commitEdit();
+    const QModelIndex target = m_model->index(row0, col0);
+    if (!target.isValid())
+        return;
+    if (target == m_view->currentIndex()) {
+        openEditorIfPermanent();
+        return;
+    }
+    m_moving = true;
+    m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    m_moving = false;
+    openEditorIfPermanent();
+}
+
+void GridControl::openEditorIfPermanent()
+{
+    if (m_dying || m_editMode != EditMode::Permanent)
+        return;
+    const QModelIndex cur = m_view->currentIndex();
+    if (!cur.isValid() || !m_model->editable(cur.row(), cur.column()))
+        return;
+    if (m_editor && m_editRow == cur.row() && m_editCol == cur.column())
+        return;
+    QTableView *v = viewFor(cur.row(), cur.column());
+    v->edit(cur);
+}
+
+bool GridControl::navigate(int key, Qt::KeyboardModifiers)
+{
+    const QModelIndex cur = m_view->currentIndex();
+    const int rows = maxRows(), cols = maxCols();
+    if (rows == 0 || cols == 0)
+        return false;
+    int r = cur.isValid() ? cur.row() : 0, c = cur.isValid() ? cur.column() : 0;
+    auto visible = [this](int col) { return !m_view->isColumnHidden(col); };
+    auto firstCol = [&]() {
+        for (int i = 0; i < cols; ++i)
+            if (visible(i))
+                return i;
+        return 0;
+    };
+    auto nextCol = [&](int from, int step) {
+        for (int i = from + step; i >= 0 && i < cols; i += step)
+            if (visible(i))
+                return i;
+        return -1;
+    };
+    bool pastEnd = false;
+    switch (key) {
+    case Qt::Key_Up: r = std::max(0, r - 1); break;
+    case Qt::Key_Down: r = std::min(rows - 1, r + 1); break;
+    case Qt::Key_Left: {
+        const int n = nextCol(c, -1);
+        c = n < 0 ? c : n;
+        break;
+    }
+    case Qt::Key_Right: {
+        const int n = nextCol(c, 1);
+        c = n < 0 ? c : n;
+        break;
+    }
+    case Qt::Key_Tab: {
+        const int n = nextCol(c, 1);
+        if (n >= 0)
+            c = n;
+        else if (r + 1 < rows) {
+            ++r;
+            c = firstCol();
+        } else
+            pastEnd = true;
+        break;
+    }
+    case Qt::Key_Backtab: {
+        const int n = nextCol(c, -1);
+        if (n >= 0)
+            c = n;
+        else if (r > 0) {
+            --r;
+            const int last = nextCol(cols, -1);
+            c = last < 0 ? c : last;
+        }
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (r + 1 >= rows)
+            pastEnd = true;
+        else {
+            ++r;
+            if (m_enterAction == EnterAction::NextRowFirstColumn)
+                c = firstCol();
+        }
+        break;
+    default: return false;
+    }
+    if (pastEnd) {
+        commitEdit();
+        emit advancedPastEnd();
+        return true;
+    }
+    setActiveCell(r + 1, c + 1);
+    return true;
+}
+
+void GridControl::onClicked(const QModelIndex &idx)
+{
+    if (idx.isValid())
+        emit clicked(idx.row() + 1, idx.column() + 1);
+}
+
+bool GridControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_dying)
+        return false;
+    // Wheel turns over a frozen part scroll the grid, never the frozen part.
+    if (event->type() == QEvent::Wheel &&
+        (watched == m_top->viewport() || watched == m_left->viewport() || watched == m_corner->viewport())) {
+        QCoreApplication::sendEvent(m_view->viewport(), event);
+        return true;
+    }
+    auto *view = qobject_cast<QTableView *>(watched);
+    if (!view)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (m_ownerKeys.contains(ke->key())) {
+            emit keyPressed(ke->key());
+            return true;
+        }
+        if (navigate(ke->key(), ke->modifiers()))
+            return true;
+        if (m_editMode == EditMode::OnKey) {
+            const QModelIndex cur = m_view->currentIndex();
+            const QString t = ke->text();
+            if (cur.isValid() && !t.isEmpty() && t[0].isPrint() &&
+                m_model->editable(cur.row(), cur.column())) {
+                viewFor(cur.row(), cur.column())->edit(cur);
+                if (QLineEdit *e = m_editor)
+                    QCoreApplication::sendEvent(e, event);
+                return true;
+            }
+        }
+        if (ke->key() == Qt::Key_Space && m_selection == Selection::Rows)
+            return false;
+    } else if (event->type() == QEvent::FocusIn) {
+        if (!m_editor)
+            QMetaObject::invokeMethod(
+                this, [this] { openEditorIfPermanent(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- rows
+
+void GridControl::deleteRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    commitEdit();
+    const QModelIndex cur = m_view->currentIndex();
+    m_view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_view->selectionModel()->clearSelection();
+    m_model->removeRowShift(row - 1);
+    if (cur.isValid())
+        moveTo(cur.row(), cur.column());
+}
+
+bool GridControl::isRowSelected(int row) const
+{
+    return row >= 1 && row <= maxRows() && m_view->selectionModel()->isRowSelected(row - 1, {});
+}
+
+void GridControl::setRowSelected(int row, bool on)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    m_view->selectionModel()->select(m_model->index(row - 1, 0),
+                                     (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                         QItemSelectionModel::Rows);
+}
+
+void GridControl::selectAllRows()
+{
+    if (maxRows() == 0 || maxCols() == 0)
+        return;
+    m_view->selectionModel()->select(
+        QItemSelection(m_model->index(0, 0), m_model->index(maxRows() - 1, maxCols() - 1)),
+        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void GridControl::clearRowSelection()
+{
+    m_view->selectionModel()->clearSelection();
+}
+
+QList<int> GridControl::selectedRows() const
+{
+    QList<int> out;
+    for (int r = 0; r < maxRows(); ++r)
+        if (m_view->selectionModel()->isRowSelected(r, {}))
+            out.append(r + 1);
+    return out;
+}
+
+// --- printing
+
+QList<GridControl::HeaderLine> GridControl::parseHeader(const QString &header)
+{
+    QList<HeaderLine> lines;
+    QStringList raw = header.split(QStringLiteral("/n"));
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast(); // nothing after the last line end
+    for (const QString &s : raw) {
+        HeaderLine line;
+        QString *part = &line.left;
+        for (int i = 0; i < s.size(); ++i) {
+            if (s[i] == u'/' && i + 1 < s.size()) {
+                const QChar m = s[i + 1].toLower();
+                QString *next = m == u'l'   ? &line.left
+                                : m == u'c' ? &line.centre
+                                : m == u'r' ? &line.right
+                                            : nullptr;
+                if (next) {
+                    part = next;
+                    ++i;
+                    continue;
+                }
+            }
+            part->append(s[i]);
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+void GridControl::renderPage(QPainter &p, const QRectF &page) const
+{
+    p.save();
+    // Pixel-sized fonts keep the text in step with the cell sizes under any transform.
+    QFont font = m_font;
+    font.setPixelSize(QFontInfo(m_font).pixelSize());
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    double y = page.top();
+    for (const HeaderLine &l : parseHeader(m_print.header)) {
+        const QRectF band(page.left(), y, page.width(), fm.height());
+        p.setPen(Qt::black);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, l.left);
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, l.centre);
+        p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, l.right);
+        y += fm.height();
+    }
+
+    CellRange r = m_print.range;
+    if (r.row2 < r.row1 || r.col2 < r.col1)
+        r = CellRange::block(1, 1, maxRows(), maxCols());
+    r.row1 = std::max(1, r.row1);
+    r.col1 = std::max(1, r.col1);
+    r.row2 = std::min(maxRows(), r.row2);
+    r.col2 = std::min(maxCols(), r.col2);
+    if (r.row1 > r.row2 || r.col1 > r.col2) {
+        p.restore();
+        return;
+    }
+    const double rhw = m_print.rowHeaders ? m_view->verticalHeader()->width() : 0;
+    const double chh = m_print.colHeaders ? fm.height() + 6 : 0;
+    double totalW = rhw, totalH = chh;
+    for (int c = r.col1; c <= r.col2; ++c)
+        if (!isColumnHidden(c))
+            totalW += m_view->columnWidth(c - 1);
+    for (int row = r.row1; row <= r.row2; ++row)
+        totalH += m_view->rowHeight(row - 1);
+    const double scale =
+        std::min({1.0, page.width() / std::max(1.0, totalW), (page.bottom() - y) / std::max(1.0, totalH)});
+    p.translate(page.left(), y);
+    p.scale(scale, scale);
+
+    const QColor shade(220, 220, 220);
+    auto headerCell = [&](const QRectF &rc, const QString &t) {
+        if (m_print.shadows)
+            p.fillRect(rc, shade);
+        p.setPen(Qt::black);
+        p.drawText(rc, Qt::AlignCenter, t);
+        if (m_print.gridLines)
+            p.drawRect(rc);
+    };
+    double x = rhw;
+    for (int c = r.col1; c <= r.col2; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const double w = m_view->columnWidth(c - 1);
+        if (m_print.colHeaders)
+            headerCell(QRectF(x, 0, w, chh), QString::number(c));
+        double cy = chh;
+        for (int row = r.row1; row <= r.row2; ++row) {
+            const double h = m_view->rowHeight(row - 1);
+            const QRectF rc(x, cy, w, h);
+            const GridCell &cell = m_model->at(row - 1, c - 1);
+            if (cell.bg.isValid())
+                p.fillRect(rc, cell.bg);
+            if (!cell.text.isEmpty()) {
+                p.setPen(cell.fg.isValid() ? cell.fg : QColor(Qt::black));
+                const int align =
+                    m_model->data(m_model->index(row - 1, c - 1), Qt::TextAlignmentRole).toInt();
+                p.drawText(rc.adjusted(2, 0, -2, 0), align, cell.text);
+            }
+            if (m_print.gridLines) {
+                p.setPen(QColor(160, 160, 160));
+                p.drawRect(rc);
+            }
+            cy += h;
+        }
+        x += w;
+    }
+    if (m_print.rowHeaders) {
+        double cy = chh;
+        for (int row = r.row1; row <= r.row2; ++row) {
+            const double h = m_view->rowHeight(row - 1);
+            headerCell(QRectF(0, cy, rhw, h), m_model->rowHeader(row - 1));
+            cy += h;
+        }
+    }
+    if (m_print.cellBorders) {
+        p.setPen(Qt::black);
+        p.drawRect(QRectF(0, 0, totalW, totalH));
+    }
+    p.restore();
+}
+
+bool GridControl::print(QPrinter &printer)
+{
+    std::unique_ptr<QLabel> note;
+    if (!m_print.jobText.isEmpty()) {
+        note = std::make_unique<QLabel>(m_print.jobText, window(), Qt::Dialog | Qt::FramelessWindowHint);
+        note->setMargin(16);
+        note->setFrameShape(QFrame::Box);
+        note->show();
+        note->repaint();
+    }
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    // Cells are measured in screen pixels; paint them at the same physical size.
+    const double s = printer.resolution() / double(std::max(1, logicalDpiX()));
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    p.scale(s, s);
+    renderPage(p, QRectF(0, 0, area.width() / s, area.height() / s));
+    return p.end();
+}
+
+} // namespace vx
