@@ -1,0 +1,139 @@
+// veltrix-cli: loads a class as batch printing does and prints it as JSON
+// or saves it elsewhere, without any window.
+#include "cli/classjson.h"
+#include "cli/clioptions.h"
+#include "core/classstore.h"
+#include "core/password.h"
+#include "settings/options.h"
+
+#if __has_include("core/calculate.h")
+#include "core/calculate.h"
+#define VELTRIX_CLI_HAS_CALC 1
+#endif
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+namespace
+{
+
+// Messages go to standard error; there is nobody to answer a prompt.
+class StderrMessages : public vx::Messages
+{
+public:
+    bool ShowMessage(vx::MessageKind kind, const std::string &text) override
+    {
+        std::string t = text;
+        while (!t.empty() && t.back() == '\r')
+            t.pop_back();
+        for (char &c : t)
+            if (c == '\r')
+                c = '\n';
+        std::cerr << t << '\n';
+        return kind != vx::MessageKind::Confirmation;
+    }
+    void ShowProgress(const std::string &) override {}
+    void HideProgress() override {}
+    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
+};
+
+struct Args {
+    bool calc = false;
+    std::string options;
+    std::string password;
+    std::string classpath;
+    std::string destdir;
+};
+
+vx::LoadParams LoadParamsFor(const vx::Options &o, const std::string &dir, const std::string &password)
+{
+    vx::LoadParams p;
+    p.directory = dir;
+    p.recext = o.defrecext.str();
+    p.txtext = o.deftxtext.str();
+    p.pwoptionondef = o.pwoptionondef;
+    p.fallbackpassword = o.fallbackpassword;
+    p.nummkgroups = o.nummkgroupsdef;
+    p.mkgroups = o.mkgroups;
+    p.statsprintdef = o.statsprintdef.str();
+    p.threshold = o.threshold;
+    p.batch = true;
+    p.batchpassword = vx::UpperCase(password);
+    return p;
+}
+
+int Run(const Args &a, bool save)
+{
+    StderrMessages m;
+    vx::Options opt;
+    if (!a.options.empty()) {
+        std::string error;
+        if (!vx::cli::ReadCliOptions(a.options, opt, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+    }
+#ifndef VELTRIX_CLI_HAS_CALC
+    if (a.calc) {
+        std::cerr << "this build has no mark calculation\n";
+        return 1;
+    }
+#endif
+    const std::filesystem::path cp(a.classpath);
+    const std::string name = cp.filename().string();
+    const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
+    vx::classrec c;
+    if (vx::LoadClass(c, name, LoadParamsFor(opt, dir, a.password), m) != vx::LoadOutcome::Loaded)
+        return 1;
+#ifdef VELTRIX_CLI_HAS_CALC
+    if (a.calc)
+        vx::CalculateMarks(c, false, opt.threshold);
+#endif
+    if (!save) {
+        std::cout << vx::cli::ClassToJson(c).dump(2, ' ', false,
+                                                  nlohmann::ordered_json::error_handler_t::replace)
+                  << '\n';
+        return 0;
+    }
+    vx::SaveParams sp;
+    sp.directory = a.destdir;
+    sp.recext = opt.defrecext.str();
+    sp.txtext = opt.deftxtext.str();
+    sp.classbackup = opt.classbackupdef;
+    sp.statsprintdef = opt.statsprintdef.str();
+#ifdef VELTRIX_CLI_HAS_CALC
+    sp.bringResultsUpToDate = [&opt](vx::classrec &cls, vx::Messages &msg) {
+        vx::BringResultsUpToDate(cls, opt.statsprintdef.str(), opt.threshold, msg, false);
+    };
+#endif
+    return vx::SaveClass(c, c.classname.str(), vx::PasswordToSave(c), sp, m) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CLI::App app{"Veltrix class files from the command line"};
+    app.require_subcommand(1);
+    Args a;
+    auto common = [&a](CLI::App *sub) {
+        sub->add_flag("--calc", a.calc, "run the full mark calculation first");
+        sub->add_option("--options", a.options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
+        sub->add_option("--password", a.password, "password of a protected class");
+        sub->add_option("CLASSPATH", a.classpath, "directory and class name, without extension")->required();
+    };
+    CLI::App *show = app.add_subcommand("show", "print the class as JSON");
+    common(show);
+    CLI::App *save = app.add_subcommand("save", "save the class into another directory");
+    common(save);
+    save->add_option("DESTDIR", a.destdir, "target directory")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &e) {
+        const int rc = app.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+    return Run(a, save->parsed());
+}

@@ -1,0 +1,84 @@
+// Loading and saving a class in a class directory: the file lookup, the
+// password gate, the version rules, the disk-space check, backups and a save
+// that replaces both files together.
+#pragma once
+
+#include "core/classrec.h"
+#include "core/messages.h"
+#include "core/password.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vx
+{
+
+// What loading needs from the settings and the caller.
+struct LoadParams {
+    std::string directory;      // the class directory
+    std::string recext = "REC"; // defrecext
+    std::string txtext = "TXT"; // deftxtext
+    bool pwoptionondef = false; // show the password prompt
+    std::string fallbackpassword = "MARIGOLD";
+    int16_t nummkgroups = 6; // the settings' mark groups
+    Arr1<mkgroup, MaxGroups> mkgroups;
+    std::string statsprintdef = "Term";
+    double threshold = 0.0;
+    bool batch = false; // batch printing: no message, no prompt
+    std::string batchpassword;
+    LoadParams();
+};
+
+enum class LoadOutcome { Loaded, Cancelled, Failed };
+
+// Loads class N from params.directory into a fresh record; `open` is
+// replaced only when the whole class was read. Refusals and failures are
+// reported through m and leave `open` as it was.
+LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m);
+
+// The steps of writing a file where a failure can be injected.
+enum class FileStep { Create, Write, Flush, Close, Rename, Remove, SyncDir };
+// Called before each step; a non-zero errno makes the step fail with it.
+using FileFault = std::function<int(FileStep step, const std::string &path)>;
+
+struct SaveParams {
+    std::string directory; // the target directory
+    std::string recext = "REC";
+    std::string txtext = "TXT";
+    bool classbackup = false; // keep the previous files as .bkr/.bkt
+    std::string statsprintdef = "Term";
+    // Recalculates stale results before they are written (the lazy mark
+    // calculation); nothing is calculated when it is empty.
+    std::function<void(classrec &, Messages &)> bringResultsUpToDate;
+    RandomSource random; // filler letters of the password line; clock-seeded when empty
+    // Free bytes of a directory, nullopt when it cannot be asked; the file
+    // system is asked when empty.
+    std::function<std::optional<std::uintmax_t>(const std::string &)> freeSpace;
+    FileFault fault;
+};
+
+// The password a plain Save keeps: empty for a class without one.
+std::string PasswordToSave(const classrec &c);
+
+// Saves c as targetName (upper-cased) in params.directory with the given
+// password (empty = none). Sets saved only when both files were written.
+bool SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
+               const SaveParams &params, Messages &m);
+
+// The directory entry that names `file` without regard to case, preferring
+// an exact match; nullopt when there is none.
+std::optional<std::string> FindFileNoCase(const std::string &directory, const std::string &file);
+
+// Completes or discards what an interrupted save of class N left behind.
+// Returns 0, or the errno that kept a started save from being completed
+// (the class must not be read then).
+int RecoverInterruptedSave(const std::string &directory, const std::string &N);
+// The same for every class of a directory, for readers of its class list.
+void RecoverInterruptedSaves(const std::string &directory);
+
+// The mount point of the file system holding dir, as the disk-space message names it.
+std::string MountPointOf(const std::string &dir);
+
+} // namespace vx
