@@ -1,5 +1,6 @@
 #include "shell/commands.h"
 
+#include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx {
@@ -11,6 +12,7 @@ void InstallCommands(CommandContext &ctx)
             ctx.main.updateCommands();
             ctx.main.refreshStatusLine();
         };
+    InstallStudentCommands(ctx);
 }
 
 } // namespace vx
