@@ -39,6 +39,8 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
+    // F6 reaches the dialog from inside the grid's cell editor too.
+    m_grid->setOwnerKeys({Qt::Key_F6});
     m_grid->setEnterAction(GridControl::EnterAction::NextRowFirstColumn);
     connect(m_grid, &GridControl::changed, this, [this](int row, int col) {
         m_changed = true;
@@ -64,6 +66,10 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     f6->setContext(Qt::WindowShortcut);
     connect(f6, &QShortcut::activated, this, &TFvxeditas::deleteStudent);
+    connect(m_grid, &GridControl::keyPressed, this, [this](int key) {
+        if (key == Qt::Key_F6)
+            deleteStudent();
+    });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

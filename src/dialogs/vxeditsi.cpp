@@ -51,6 +51,8 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
+    // F6 reaches the dialog from inside the grid's cell editor too.
+    m_grid->setOwnerKeys({Qt::Key_F6});
     connect(m_grid, &GridControl::changed, this, &TFvxeditsi::cellChanged);
     connect(m_grid, &GridControl::leaveCell, this,
             [this](int, int, int row, int col) { followCursor(row, col); });
@@ -75,6 +77,10 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] {
         if (m_delete->isEnabled())
+            deleteStudent();
+    });
+    connect(m_grid, &GridControl::keyPressed, this, [this](int key) {
+        if (key == Qt::Key_F6 && m_delete->isEnabled())
             deleteStudent();
     });
 
