@@ -1,4 +1,6 @@
 // The veltrix program: start-up, the message loop, shutdown.
+#include "dialogs/vxpasswd.h"
+#include "platform/help.h"
 #include "platform/keyboard.h"
 #include "platform/qtmessages.h"
 #include "shell/commands.h"
@@ -87,6 +89,13 @@ int main(int argc, char **argv)
     hooks.createWindows = [&](vx::TFvxmain &w) {
         commands = std::make_unique<vx::CommandContext>(state, messages, w);
         commands->shell = shellPtr;
+        vx::HelpWindow *help = w.helpWindow();
+        messages.setPasswordPrompt([&w, help](const std::string &classname) {
+            return vx::TFvxpasswd::ask(&w, classname, [help](int context) {
+                if (help)
+                    help->showContext(context);
+            });
+        });
         vx::InstallCommands(*commands);
     };
 

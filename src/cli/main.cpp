@@ -2,6 +2,7 @@
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
+#include "cli/printcmd.h"
 #include "core/classstore.h"
 #include "core/password.h"
 #include "settings/options.h"
@@ -129,11 +130,14 @@ int main(int argc, char **argv)
     CLI::App *save = app.add_subcommand("save", "save the class into another directory");
     common(save);
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
+    vx::cli::PrintMarksCommand print(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
         const int rc = app.exit(e);
         return rc == 0 ? 0 : 2;
     }
+    if (print.parsed())
+        return print.run();
     return Run(a, save->parsed());
 }

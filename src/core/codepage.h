@@ -11,4 +11,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Building blocks for other single-byte code pages.
+void AppendUtf8(std::string &out, char32_t c);
+// Decodes UTF-8 and maps each character to one byte; broken sequences give '?'.
+std::string Utf8ToSingleByte(std::string_view utf8, char (*map)(char32_t));
+
 } // namespace vx

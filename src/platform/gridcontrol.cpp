@@ -354,7 +354,7 @@ public:
         }
         m_model->at(idx.row(), idx.column()).text = e->text();
         m_model->touched(idx.row(), idx.column(), idx.row(), idx.column());
-        m_grid->editCommitted(idx.row(), idx.column(), true);
+        m_grid->editCommitted(idx.row(), idx.column());
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt,
@@ -607,6 +607,12 @@ void GridControl::setVisibleRows(int rows)
 {
     m_visibleRows = rows;
     updateGeometry();
+}
+
+void GridControl::setScrollBars(bool horizontal, bool vertical)
+{
+    m_view->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void GridControl::setVisibleCols(int cols)
@@ -1052,6 +1058,25 @@ void GridControl::setActiveCell(int row, int col)
     m_view->scrollTo(m_model->index(row - 1, col - 1));
 }
 
+void GridControl::setTopRow(int row)
+{
+    if (row < 1 || row > maxRows())
+        return;
+    int y = 0;
+    for (int r = std::min(m_frozenRows, maxRows()); r < row - 1; ++r)
+        y += m_view->rowHeight(r);
+    m_view->verticalScrollBar()->setValue(y);
+}
+
+int GridControl::topRow() const
+{
+    int frozenH = 0;
+    for (int r = 0; r < std::min(m_frozenRows, maxRows()); ++r)
+        frozenH += m_view->rowHeight(r);
+    const int r = m_view->rowAt(frozenH + 1);
+    return r < 0 ? 0 : r + 1;
+}
+
 int GridControl::activeRow() const
 {
     const QModelIndex c = m_view->currentIndex();
@@ -1089,9 +1114,9 @@ bool GridControl::commitEdit()
     return !m_refused;
 }
 
-void GridControl::editCommitted(int row0, int col0, bool modified)
+void GridControl::editCommitted(int row0, int col0)
 {
-    if (modified && !m_dying)
+    if (!m_dying)
         emit changed(row0 + 1, col0 + 1);
 }
 
@@ -1241,6 +1266,9 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
         }
         if (ke->key() == Qt::Key_Space && m_selection == Selection::Rows)
             return false;
+        // A typed letter must not jump to a cell that starts with it.
+        if (!ke->text().isEmpty() && ke->text()[0].isPrint())
+            return true;
     } else if (event->type() == QEvent::FocusIn) {
         if (!m_editor)
             QMetaObject::invokeMethod(

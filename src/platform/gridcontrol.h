@@ -78,6 +78,7 @@ public:
     int frozenCols() const { return m_frozenCols; }
     void setVisibleRows(int rows); // drives the size hint
     void setVisibleCols(int cols);
+    void setScrollBars(bool horizontal, bool vertical);
     void setColumnWidth(int col, double chars); // in characters of the grid font
     void setColumnWidths(int col1, int col2, double chars);
     int columnWidthPixels(int col) const;
@@ -148,6 +149,9 @@ public:
 
     // --- active cell, rows
     void setActiveCell(int row, int col); // and bring it into view
+    // Scrolls so that row is the first one shown below the frozen rows.
+    void setTopRow(int row);
+    int topRow() const;
     int activeRow() const;
     int activeCol() const;
     int dataRowCount() const; // last row holding any text
@@ -205,7 +209,7 @@ private:
     bool inRange(int row, int col) const;
     template <class F> void forRange(const CellRange &r, F f);
     void onClicked(const QModelIndex &idx);
-    void editCommitted(int row0, int col0, bool modified);
+    void editCommitted(int row0, int col0);
 
     GridModel *m_model = nullptr;
     GridView *m_view = nullptr;

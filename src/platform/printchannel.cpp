@@ -112,6 +112,14 @@ int QtPrintSink::writeText(std::string_view utf8)
     while (!text.isEmpty()) {
         if (int code = ensureRoom())
             return code;
+        // Most pieces fit the rest of the line: one measurement, not one per character.
+        const qreal whole = fm.horizontalAdvance(text);
+        if (m_x + whole <= m_width) {
+            m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text);
+            m_x += whole;
+            m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+            return 0;
+        }
         qsizetype n = 0;
         qreal advance = 0;
         while (n < text.size()) {

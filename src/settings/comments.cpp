@@ -90,7 +90,7 @@ void LoadComments(Comments &comments, const std::string &commfilepath, const std
 {
     Clear(comments);
     const std::string dir = commfilepath.empty() ? startupdir : commfilepath;
-    const std::string path = FindFileNoCase(dir, "COMMENTS.VX");
+    const std::string path = FindPathNoCase(dir, "COMMENTS.VX");
     std::error_code ec;
     std::FILE *f = std::filesystem::is_directory(path, ec) ? nullptr : std::fopen(path.c_str(), "rb");
     if (!f) {

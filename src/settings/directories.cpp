@@ -1,5 +1,7 @@
 #include "settings/directories.h"
 
+#include "core/classstore.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <pwd.h>
@@ -61,19 +63,12 @@ bool ValidateDirectory(std::string &path, std::size_t width, const std::string &
     return true;
 }
 
-std::string FindFileNoCase(const std::string &dir, const std::string &name)
+std::string FindPathNoCase(const std::string &dir, const std::string &name)
 {
-    std::string exact = dir + name;
-    std::error_code ec;
-    if (fs::exists(exact, ec) || (!dir.empty() && dir.back() != '/'))
-        return exact;
-    fs::path where = dir.empty() ? fs::path(".") : fs::path(dir);
-    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string n = it->path().filename().string();
-        if (::strcasecmp(n.c_str(), name.c_str()) == 0)
-            return dir + n;
-    }
-    return exact;
+    if (!dir.empty() && dir.back() != '/')
+        return dir + name;
+    auto found = FindFileNoCase(dir, name);
+    return dir + (found ? *found : name);
 }
 
 } // namespace vx

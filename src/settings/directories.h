@@ -28,7 +28,7 @@ bool ValidateDirectory(std::string &path, std::size_t width, const std::string &
 
 // dir + name, or the entry of dir whose name matches name without regard to
 // case when the exact name is absent (files copied from FAT media).
-std::string FindFileNoCase(const std::string &dir, const std::string &name);
+std::string FindPathNoCase(const std::string &dir, const std::string &name);
 
 // $HOME, or the password database's home directory when it is unset.
 std::string HomeDirectory();

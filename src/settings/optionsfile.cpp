@@ -199,7 +199,7 @@ void LoadOptionsLocation(WorkingValues &work, const StartupEnv &env)
 {
     work.startupdir = env.cwd;
     NormaliseDirectory(work.startupdir, PathWidth * 4);
-    const std::string winini = FindFileNoCase(WinIniDirectory(env), "WIN.INI");
+    const std::string winini = FindPathNoCase(WinIniDirectory(env), "WIN.INI");
     std::string dir = ReadProfileString(winini, "Veltrix", "inifilepath", "");
     if (dir.size() > PathWidth)
         dir.resize(PathWidth);
@@ -212,7 +212,7 @@ void LoadOptionsLocation(WorkingValues &work, const StartupEnv &env)
 
 std::string OptionsFilePath(const WorkingValues &work)
 {
-    return FindFileNoCase(work.optionsdir.empty() ? work.startupdir : work.optionsdir, "vxwin.ini");
+    return FindPathNoCase(work.optionsdir.empty() ? work.startupdir : work.optionsdir, "vxwin.ini");
 }
 
 void ReadOptions(const ProfileFile &profile, Options &o)
@@ -295,7 +295,15 @@ bool LoadOptions(AppState &st, const ProgressText &progress)
         progress(found ? "Loading options file ..." : "Options file not found ...");
     st.opt = Options{};
     ReadOptions(p, st.opt);
+    SeedWorkingValues(st);
+    return found;
+}
 
+void SeedWorkingValues(AppState &st)
+{
+    WorkingValues &w = st.work;
+    if (w.optionsdir.empty())
+        w.optionsdir = w.startupdir;
     st.cls.mkgroups = st.opt.mkgroups;
     st.cls.nummkgroups = st.opt.nummkgroupsdef;
     w.classbackup = st.opt.classbackupdef;
@@ -305,7 +313,6 @@ bool LoadOptions(AppState &st, const ProgressText &progress)
     w.classdir =
         st.opt.defdatapath.empty() ? w.startupdir : ExpandDirectory(st.opt.defdatapath, w.startupdir);
     NormaliseDirectory(w.classdir, PathWidth * 4);
-    return found;
 }
 
 bool SaveOptions(AppState &st, Messages &m)

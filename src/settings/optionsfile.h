@@ -41,6 +41,10 @@ void ReadOptions(const ProfileFile &profile, Options &opt);
 // was found.
 bool LoadOptions(AppState &st, const ProgressText &progress = {});
 
+// The working values that follow the options just read: the class's mark
+// groups, backup switch, decimal marks, class directory.
+void SeedWorkingValues(AppState &st);
+
 // Writes [class], [colours], [mark groups] and [system]. False, after the
 // user has been told, when the options directory is missing or the file
 // cannot be written.

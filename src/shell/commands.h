@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ordering.h"
+#include "shell/reportcommands.h"
 #include "platform/printchannel.h"
 #include "print/printoutput.h"
 #include "settings/appstate.h"
@@ -15,12 +16,13 @@ namespace vx {
 class Messages;
 class TFvxmain;
 class Shell;
+class TFvxfilopn;
+class TFvxdispst;
+class TFvxprncc;
 
 struct CommandContext {
-    CommandContext(AppState &state, Messages &messages, TFvxmain &window)
-        : st(state), msgs(messages), main(window), pick(ClockSeededPick())
-    {
-    }
+    CommandContext(AppState &state, Messages &messages, TFvxmain &window);
+    ~CommandContext();
 
     AppState &st;
     Messages &msgs;
@@ -30,6 +32,11 @@ struct CommandContext {
     PrintState print;
     PrintSetup printSetup;
     RandomPick pick;
+    ReportsState reports;
+    // Dialogs shared by several commands, created once.
+    std::unique_ptr<TFvxfilopn> openDialog;
+    std::unique_ptr<TFvxdispst> statisticsDialog;
+    std::unique_ptr<TFvxprncc> marksPrintDialog;
     // Brings results up to date, re-sorts, rebuilds the main grid and the
     // status line; closes the class when it has no students left.
     std::function<void()> refreshMainWindow;

@@ -1,5 +1,7 @@
 #include "shell/startup.h"
 
+#include "settings/optionsfile.h"
+
 #include "platform/help.h"
 #include "platform/qtext.h"
 #include "shell/vxmain.h"
@@ -51,42 +53,12 @@ Shell::~Shell()
 
 void Shell::defaultLoadOptions()
 {
-    WorkingValues &w = m_state.work;
-    const Options &o = m_state.opt;
-    if (w.optionsdir.empty())
-        w.optionsdir = w.startupdir;
-    m_state.cls.mkgroups = o.mkgroups;
-    m_state.cls.nummkgroups = o.nummkgroupsdef;
-    w.classbackup = o.classbackupdef;
-    w.PrintToFile = false;
-    w.showdec = w.showdecAtStart = o.showdecdef;
-    w.classdir = o.defdatapath.empty() ? w.startupdir : o.defdatapath.str();
+    SeedWorkingValues(m_state);
 }
 
 void Shell::defaultResetToEmptyClass()
 {
-    WorkingValues &w = m_state.work;
-    const Options &o = m_state.opt;
-    w.MarkFormat = w.showdec ? "%3.1f" : "%3.0f";
-    if (w.classdir.empty())
-        w.classdir = w.startupdir;
-    w.namewidth = o.uselongnames ? 20 : 14;
-    if (!m_recorded) {
-        m_locks.RecordState();
-        m_recorded = true;
-    }
-    m_locks.SetCapsLock(o.capslock_on);
-    m_locks.SetNumLock(o.numlock_on);
-    w.pwoption = o.pwoptionondef;
-    w.catprint = o.catprintdef;
-    w.markdescprint = o.markdescprintdef;
-    w.printsize = o.printsizedef.str();
-    w.extrarows = o.extradef;
-    m_state.cls.statsbasis = o.statsprintdef;
-    w.statsbasis = o.statsprintdef.str();
-    w.devicename = "LOG.TXT";
-    w.headingschanged = false;
-    w.importchanged = false;
+    ResetToEmptyClass(m_state, m_locks);
 }
 
 void Shell::startUp(const std::vector<std::string> &args, std::ostream &console, bool show)

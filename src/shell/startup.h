@@ -91,7 +91,6 @@ private:
     std::unique_ptr<HelpWindow> m_help;
     std::unique_ptr<HelpKeyFilter> m_helpKeys;
     std::unique_ptr<TFvxmain> m_main;
-    bool m_recorded = false;
     bool m_shutDown = false;
 };
 

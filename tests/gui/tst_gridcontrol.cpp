@@ -89,6 +89,7 @@ private slots:
     void typedKeyReplacesAndArrowsLeave();
     void changedAfterEveryEditBeforeLeaving();
     void lockedAndReadOnlyCellsCannotBeEdited();
+    void ownerKeysReachTheDialog();
     void frozenPartsStayInViewWhenScrolled();
     void hiddenColumnsAreSkipped();
     void tabSeparatedRow();
@@ -372,9 +373,30 @@ void TestGridControl::lockedAndReadOnlyCellsCannotBeEdited()
 
     g->setEditMode(GridControl::EditMode::ReadOnly);
     QVERIFY(!g->isEditing());
+    g->setText(2, 3, QStringLiteral("zebra"));
     QTest::keyClicks(g->mainView(), QStringLiteral("zz"));
     QCOMPARE(g->text(1, 3), QString());
+    QCOMPARE(g->activeRow(), 1); // typing is not a search for a cell
     QCOMPARE(changed.size(), 0);
+}
+
+void TestGridControl::ownerKeysReachTheDialog()
+{
+    auto g = makeGrid(2, 2, GridControl::EditMode::Permanent);
+    g->setOwnerKeys({Qt::Key_Delete, Qt::Key_F6});
+    g->setText(1, 1, QStringLiteral("12"));
+    g->setActiveCell(1, 1);
+    QSignalSpy keys(g.get(), &GridControl::keyPressed);
+    QLineEdit *e = editor(*g);
+    QVERIFY(e);
+    e->setCursorPosition(0);
+    QTest::keyClick(e, Qt::Key_Delete); // an editor would otherwise eat it
+    QCOMPARE(keys.size(), 1);
+    QCOMPARE(keys[0][0].toInt(), int(Qt::Key_Delete));
+    QCOMPARE(e->text(), QStringLiteral("12"));
+    g->setLocked(CellRange::cell(1, 1), true);
+    QTest::keyClick(g->mainView(), Qt::Key_F6);
+    QCOMPARE(keys.size(), 2);
 }
 
 void TestGridControl::frozenPartsStayInViewWhenScrolled()
@@ -421,6 +443,12 @@ void TestGridControl::frozenPartsStayInViewWhenScrolled()
     QVERIFY(main->rowViewportPosition(4) >= frozenH);
     g->setActiveCell(5, 4);
     QVERIFY(main->columnViewportPosition(3) >= frozenW);
+
+    // A given row first below the frozen rows, as when a window opens on it.
+    g->setTopRow(20);
+    QCOMPARE(g->topRow(), 20);
+    QCOMPARE(main->rowAt(frozenH + 1), 19);
+    QCOMPARE(top->indexAt(inside).row(), 0);
 }
 
 void TestGridControl::hiddenColumnsAreSkipped()
@@ -492,6 +520,9 @@ void TestGridControl::drawingSuspendedDuringBatch()
                     g->setText(r, c, QStringLiteral("%1").arg(r * c));
         }
         g->setTextColour(CellRange::block(1, 1, 64, 130), Qt::blue);
+        // A rebuild also resizes and hides columns; that must not show either.
+        g->setColumnWidths(1, 130, 6);
+        g->setColumnHidden(2, true);
         QTest::qWait(30);
         QCOMPARE(counter.paints, 0); // the inner pair ending does not resume drawing
     }

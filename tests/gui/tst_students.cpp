@@ -82,6 +82,7 @@ struct Fixture {
     explicit Fixture(const std::vector<std::string> &names)
     {
         makeClass(st.cls, names);
+        InstallCommands(ctx);
         // Stands in for the main grid's redisplay, which closes a class
         // left without students.
         ctx.refreshMainWindow = [this] {
@@ -91,7 +92,6 @@ struct Fixture {
             main.updateCommands();
             main.refreshStatusLine();
         };
-        InstallCommands(ctx);
         main.updateCommands();
         main.refreshStatusLine();
     }

@@ -1,0 +1,194 @@
+#include "cli/printcmd.h"
+
+#include "cli/clioptions.h"
+#include "cli/pdf/pdfmodule.h"
+#include "core/classstore.h"
+#include "core/password.h"
+#include "print/marksreport.h"
+#include "print/printfile.h"
+#include "settings/markformat.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace vx::cli
+{
+
+namespace
+{
+
+// Messages go to standard error; nobody is there to answer.
+class ErrorStreamMessages : public Messages
+{
+public:
+    bool ShowMessage(MessageKind kind, const std::string &text) override
+    {
+        std::string t = text;
+        while (!t.empty() && t.back() == '\r')
+            t.pop_back();
+        for (char &c : t)
+            if (c == '\r')
+                c = '\n';
+        std::cerr << t << '\n';
+        return kind != MessageKind::Confirmation;
+    }
+    void ShowProgress(const std::string &) override {}
+    void HideProgress() override {}
+    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
+};
+
+// The directory of the running program, where the PDF module lies.
+std::string ProgramDirectory()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// The PDF sink from the module, unloaded again when done.
+class PdfPrinter
+{
+public:
+    bool load(const std::string &out, std::string &error)
+    {
+        const std::string path = ProgramDirectory() + "/" + VELTRIX_PDF_MODULE;
+        m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!m_handle) {
+            error = dlerror();
+            return false;
+        }
+        auto create = reinterpret_cast<PdfSinkCreate>(dlsym(m_handle, "vx_pdf_sink_create"));
+        m_destroy = reinterpret_cast<PdfSinkDestroy>(dlsym(m_handle, "vx_pdf_sink_destroy"));
+        if (!create || !m_destroy || !(m_sink = create(out.c_str()))) {
+            error = "the PDF printer cannot start";
+            return false;
+        }
+        return true;
+    }
+    ~PdfPrinter()
+    {
+        if (m_sink)
+            m_destroy(m_sink);
+        // Qt leaves threads and handlers behind; the module stays mapped.
+    }
+    PrintSink *sink() const { return m_sink; }
+
+private:
+    void *m_handle = nullptr;
+    PdfSinkDestroy m_destroy = nullptr;
+    PrintSink *m_sink = nullptr;
+};
+
+LoadParams BatchLoadParams(const Options &o, const std::string &dir, const std::string &password)
+{
+    LoadParams p;
+    p.directory = dir;
+    p.recext = o.defrecext.str();
+    p.txtext = o.deftxtext.str();
+    p.pwoptionondef = o.pwoptionondef;
+    p.fallbackpassword = o.fallbackpassword;
+    p.nummkgroups = o.nummkgroupsdef;
+    p.mkgroups = o.mkgroups;
+    p.statsprintdef = o.statsprintdef.str();
+    p.threshold = o.threshold;
+    p.batch = true;
+    p.batchpassword = UpperCase(password);
+    return p;
+}
+
+} // namespace
+
+PrintMarksCommand::PrintMarksCommand(CLI::App &app)
+{
+    CLI::App *print = app.add_subcommand("print", "print a report");
+    print->require_subcommand(1);
+    m_marks = print->add_subcommand("marks", "the marks printout of one class or several");
+    m_marks->add_option("--size", m_size, "print size (default: the options' printsizedef)")
+        ->check(CLI::IsMember({"Large", "Medium", "Small", "Tiny"}));
+    m_marks->add_option("--orientation", m_orientation, "page orientation")
+        ->check(CLI::IsMember({"Portrait", "Landscape"}));
+    m_marks->add_option("--stats", m_stats, "statistics block (default: the options' statsprintdef)")
+        ->check(CLI::IsMember({"Term", "Final", "None"}));
+    m_marks->add_flag("--no-categories", m_noCategories, "leave out the category columns");
+    m_marks->add_flag("--no-descriptions", m_noDescriptions, "leave out the legend of mark descriptions");
+    m_marks->add_flag("--blank-names", m_blankNames, "print an empty name column");
+    m_marks
+        ->add_option("--sort", m_sort,
+                     "Student Name, Student Number, Home Form, Term Mark, Final Mark or Random")
+        ->check(CLI::IsMember(
+            {"Student Name", "Student Number", "Home Form", "Term Mark", "Final Mark", "Random"}));
+    m_marks->add_option("--date", m_date, "date text of the headers (default: today, as the options say)");
+    m_marks->add_option("--options", m_options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
+    m_marks->add_option("--password", m_password, "batch password for protected classes");
+    m_marks->add_option("--out", m_out, "file to write")->required();
+    m_marks->add_flag("--pdf", m_pdf, "write PDF instead of the print file");
+    m_marks->add_option("CLASSPATH", m_classes, "directory and class name, without extension")->required();
+}
+
+int PrintMarksCommand::run() const
+{
+    ErrorStreamMessages msgs;
+    Options opt;
+    if (!m_options.empty()) {
+        std::string error;
+        if (!ReadCliOptions(m_options, opt, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+    }
+
+    WorkingValues work;
+    work.showdec = opt.showdecdef;
+    work.MarkFormat = MarkFormatFor(work.showdec);
+    work.pwoption = opt.pwoptionondef;
+
+    PrintState state;
+    state.PlainPrintFont = false;
+    state.BatchPrinting = true;
+    state.BatchPassword = UpperCase(m_password);
+    state.PrintDate = m_marks->count("--date") ? m_date : DefaultPrintDate(opt.usesystemdate);
+
+    MarksReportOptions options;
+    options.blankNames = m_blankNames;
+    options.sortOrder =
+        m_sort.empty() ? SortKey::StudentName : SortKeyFromText(m_sort).value_or(SortKey::StudentName);
+    options.PrintCategories = opt.catprintdef && !m_noCategories;
+    options.PrintDescriptions = opt.markdescprintdef && !m_noDescriptions;
+    options.statistics = m_stats.empty() ? opt.statsprintdef.str() : m_stats;
+    options.printSize = m_size.empty() ? opt.printsizedef.str() : m_size;
+    options.orientation = m_orientation;
+
+    std::unique_ptr<PrintSink> file;
+    PdfPrinter pdf;
+    PrintSink *sink = nullptr;
+    if (m_pdf) {
+        std::string error;
+        if (!pdf.load(m_out, error)) {
+            std::cerr << error << '\n';
+            return 1;
+        }
+        sink = pdf.sink();
+    } else {
+        file = std::make_unique<PrintFileSink>(m_out);
+        sink = file.get();
+    }
+
+    PrintOutput out(state, work, msgs, sink);
+    const MarksReportContext ctx{opt, work, state, options, ClockSeededPick()};
+    BatchLoader load = [&](const std::string &classpath, classrec &into) {
+        const std::filesystem::path cp(classpath);
+        const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
+        return LoadClass(into, cp.filename().string(), BatchLoadParams(opt, dir, m_password), msgs) ==
+               LoadOutcome::Loaded;
+    };
+    BatchResult r = PrintMarksBatch(out, m_classes, load, ctx, msgs);
+    if (!r.opened || out.failed())
+        return 1;
+    return r.skipped.empty() ? 0 : 1;
+}
+
+} // namespace vx::cli

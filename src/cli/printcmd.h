@@ -1,0 +1,31 @@
+// veltrix-cli print marks: the marks printout of one class or a batch,
+// written as the print file or as PDF.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace vx::cli
+{
+
+class PrintMarksCommand
+{
+public:
+    // Adds "print" with its "marks" subcommand to app.
+    explicit PrintMarksCommand(CLI::App &app);
+
+    bool parsed() const { return m_marks->parsed(); }
+    // 0 when every class printed, 1 when a class was refused or the output
+    // failed.
+    int run() const;
+
+private:
+    CLI::App *m_marks = nullptr;
+    std::string m_size, m_orientation = "Portrait", m_stats, m_sort, m_date, m_options, m_password, m_out;
+    bool m_noCategories = false, m_noDescriptions = false, m_blankNames = false, m_pdf = false;
+    std::vector<std::string> m_classes;
+};
+
+} // namespace vx::cli

@@ -1,0 +1,165 @@
+#include "dialogs/vxdispst.h"
+
+#include "core/calculate.h"
+#include "platform/gridcontrol.h"
+#include "platform/qtext.h"
+#include "settings/markformat.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx
+{
+
+QString StatisticsCaption(const QString &title, double threshold, const std::string &markFormat)
+{
+    QString caption = QStringLiteral("Mark Statistics - ") + title;
+    if (threshold > 0)
+        caption +=
+            QStringLiteral(" - ") + ToQ(FormatMark(threshold, markFormat)) + QStringLiteral(" % and over");
+    return caption;
+}
+
+TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
+    : QDialog(parent), m_state(state), m_messages(messages)
+{
+    setObjectName(QStringLiteral("Fvxdispst"));
+    setModal(true);
+    setProperty("helpContext", helpContext);
+
+    auto *figures = new QGridLayout;
+    const char *captions[] = {"Average ......................", "Median .......................",
+                              "Standard Deviation ...."};
+    const char *names[] = {"LbAverage", "LbMedian", "LbStandev"};
+    QLabel *values[3];
+    for (int i = 0; i < 3; ++i) {
+        figures->addWidget(new QLabel(QString::fromLatin1(captions[i])), i, 0);
+        values[i] = new QLabel;
+        values[i]->setObjectName(QString::fromLatin1(names[i]));
+        values[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        values[i]->setMinimumWidth(70);
+        figures->addWidget(values[i], i, 1);
+    }
+    m_average = values[0];
+    m_median = values[1];
+    m_standev = values[2];
+
+    auto *choice = new QGroupBox;
+    auto *choiceLayout = new QVBoxLayout(choice);
+    m_term = new QRadioButton(QStringLiteral("Term Statistics"));
+    m_term->setObjectName(QStringLiteral("RbTerm"));
+    m_final = new QRadioButton(QStringLiteral("Final Statistics"));
+    m_final->setObjectName(QStringLiteral("RbFinal"));
+    choiceLayout->addWidget(m_term);
+    choiceLayout->addWidget(m_final);
+    // clicked, not toggled: filling the dialog sets the buttons without recalculating
+    connect(m_term, &QRadioButton::clicked, this, [this] { choose("Term"); });
+    connect(m_final, &QRadioButton::clicked, this, [this] { choose("Final"); });
+
+    m_grid = new GridControl;
+    m_grid->setObjectName(QStringLiteral("SsDistribution"));
+    m_grid->setRowHeadersVisible(false);
+    m_grid->setColumnHeadersVisible(false);
+    m_grid->setScrollBars(false, false);
+    m_grid->setEditMode(GridControl::EditMode::ReadOnly);
+    m_grid->setMaxRows(3);
+    m_grid->setVisibleRows(3);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("BbOk"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("BbCancel"));
+    auto *print = new QPushButton(QStringLiteral("&Print"));
+    print->setObjectName(QStringLiteral("BnPrint"));
+    auto *help = new QPushButton(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("BbHelp"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(print, &QPushButton::clicked, this, [this] { done(PrintChosen); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(figures);
+    top->addWidget(choice);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {ok, cancel, print, help})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+}
+
+void TFvxdispst::showEvent(QShowEvent *e)
+{
+    const int groups = std::clamp<int>(m_state.cls.nummkgroups, 0, MaxGroups);
+    {
+        GridControl::UpdateBlocker hold(*m_grid);
+        m_grid->clearAll();
+        m_grid->setMaxCols(groups);
+        m_grid->setVisibleCols(groups);
+        if (groups > 0) {
+            m_grid->setColumnWidths(1, groups, 6);
+            m_grid->setAlignment(CellRange::block(1, 1, 3, groups), GridControl::Align::Centre);
+            m_grid->setLocked(CellRange::block(1, 1, 3, groups), true);
+        }
+    }
+
+    const bool final = m_state.work.statsbasis == "Final";
+    m_final->setChecked(final);
+    m_term->setChecked(!final);
+    recalculate();
+    QDialog::showEvent(e);
+}
+
+void TFvxdispst::choose(const char *choice)
+{
+    if (m_state.work.statsbasis == choice)
+        return;
+    m_state.work.statsbasis = choice;
+    recalculate();
+}
+
+void TFvxdispst::recalculate()
+{
+    m_state.cls.statsbasis = m_state.work.statsbasis;
+    CalculateMarks(m_state.cls, true, m_state.opt.threshold);
+    m_figures = StatisticsFor(m_state.cls, m_state.work.statsbasis);
+    fill();
+}
+
+void TFvxdispst::fill()
+{
+    const std::string &fmt = m_state.work.MarkFormat;
+    setWindowTitle(StatisticsCaption(ToQ(m_figures.title), m_state.opt.threshold, fmt));
+    auto show = [&](QLabel *l, double v) {
+        l->setText(ToQ(StatisticsValueText(v, fmt)) + QStringLiteral(" %"));
+    };
+    show(m_average, m_figures.average);
+    show(m_median, m_figures.median);
+    show(m_standev, m_figures.stddev);
+
+    const classrec &c = m_state.cls;
+    const int groups = m_grid->maxCols();
+    GridControl::UpdateBlocker hold(*m_grid);
+    for (int j = 1; j <= groups; ++j) {
+        const int g = groups - j + 1;
+        m_grid->setText(1, j,
+                        QString::number(c.mkgroups[g].low) + QLatin1Char('-') +
+                            QString::number(c.mkgroups[g].high));
+        m_grid->setText(2, j, ToQ(c.mkgroups[g].letter));
+        m_grid->setText(3, j, QString::number(m_figures.counts[g]));
+    }
+}
+
+} // namespace vx

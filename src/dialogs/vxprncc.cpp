@@ -1,0 +1,207 @@
+#include "dialogs/vxprncc.h"
+
+#include "platform/keyfiltervalidator.h"
+#include "platform/qtext.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vx
+{
+
+namespace
+{
+
+const char *const kSortOrders[] = {"Student Name", "Student Number", "Home Form",
+                                   "Term Mark",    "Final Mark",     "Random"};
+const char *const kStatistics[] = {"Term", "Final", "None"};
+const char *const kSizes[] = {"Large", "Medium", "Small", "Tiny"};
+const char *const kOrientations[] = {"Portrait", "Landscape"};
+
+// A titled group of radio buttons laid out in the given number of columns.
+QGroupBox *RadioGroup(const char *name, const char *title, const char *const *items, int count, int columns,
+                      QButtonGroup *&group, QWidget *owner)
+{
+    auto *box = new QGroupBox(QString::fromLatin1(title));
+    box->setObjectName(QString::fromLatin1(name));
+    auto *grid = new QGridLayout(box);
+    group = new QButtonGroup(owner);
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        auto *b = new QRadioButton(QString::fromLatin1(items[i]));
+        group->addButton(b, i);
+        grid->addWidget(b, i % rows, i / rows);
+    }
+    return box;
+}
+
+int IndexOf(const char *const *items, int count, std::string_view text, int fallback)
+{
+    for (int i = 0; i < count; ++i)
+        if (text == items[i])
+            return i;
+    return fallback;
+}
+
+} // namespace
+
+QString CurrentClassPrintCaption(const classrec &c)
+{
+    return c.numofmarks > 0 ? QStringLiteral("Print Current Class")
+                            : QStringLiteral("Print Marks for Current Class");
+}
+
+TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("Fvxprncc"));
+    setModal(true);
+    setMinimumSize(508, 365);
+
+    QGroupBox *sort = RadioGroup("RgSortOrder", "Sort Order", kSortOrders, 6, 2, m_sort, this);
+    QGroupBox *stats = RadioGroup("RgStatistics", "Statistics", kStatistics, 3, 1, m_stats, this);
+    QGroupBox *size = RadioGroup("RgPrintSize", "Print Size", kSizes, 4, 2, m_size, this);
+    QGroupBox *orient = RadioGroup("RgOrient_cc", "Orientation", kOrientations, 2, 1, m_orient, this);
+
+    auto *show = new QGroupBox(QStringLiteral("Show"));
+    show->setObjectName(QStringLiteral("GbShow"));
+    auto *showLayout = new QVBoxLayout(show);
+    m_name = new QCheckBox(QStringLiteral("Student Names"));
+    m_name->setObjectName(QStringLiteral("CbName"));
+    m_categories = new QCheckBox(QStringLiteral("Mark Categories"));
+    m_categories->setObjectName(QStringLiteral("CbCategories"));
+    m_descriptions = new QCheckBox(QStringLiteral("Mark Descriptions"));
+    m_descriptions->setObjectName(QStringLiteral("CbDescriptions"));
+    for (QCheckBox *b : {m_name, m_categories, m_descriptions})
+        showLayout->addWidget(b);
+
+    m_date = new QLineEdit;
+    m_date->setObjectName(QStringLiteral("EdCurrdate"));
+    m_date->setMaxLength(20);
+    m_date->setValidator(new KeyFilterValidator(DateKeys, m_date));
+    m_password = new QLineEdit;
+    m_password->setObjectName(QStringLiteral("EdPassword"));
+    m_password->setMaxLength(10);
+    m_password->setValidator(new KeyFilterValidator(AlphanumKeys, m_password));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
+    m_passwordLabel = new QLabel(QStringLiteral("Password"));
+    m_passwordLabel->setObjectName(QStringLiteral("LbPassword"));
+    m_passwordLabel->setBuddy(m_password);
+    auto *dateLabel = new QLabel(QStringLiteral("Current Date"));
+    dateLabel->setBuddy(m_date);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("BbOk"));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("BbCancel"));
+    auto *help = new QPushButton(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("BbHelp"));
+    for (QPushButton *b : {ok, cancel, help})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(m_helpContext); });
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(dateLabel, 0, 0);
+    fields->addWidget(m_date, 0, 1);
+    fields->addWidget(m_passwordLabel, 1, 0);
+    fields->addWidget(m_password, 1, 1);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(sort, 0, 0);
+    grid->addWidget(show, 0, 1);
+    grid->addWidget(size, 1, 0);
+    grid->addWidget(stats, 1, 1);
+    grid->addWidget(orient, 2, 0);
+    grid->addLayout(fields, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {ok, cancel, help})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool TFvxprncc::eventFilter(QObject *watched, QEvent *e)
+{
+    // Enter moves on to the next control rather than closing the dialog.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TFvxprncc::reset(const PrintState &print)
+{
+    const Options &opt = m_state.opt;
+    m_sort->button(0)->setChecked(true);
+    m_name->setChecked(true);
+    m_categories->setChecked(opt.catprintdef);
+    m_descriptions->setChecked(opt.markdescprintdef);
+    m_stats->button(IndexOf(kStatistics, 3, opt.statsprintdef.str(), 0))->setChecked(true);
+    m_size->button(IndexOf(kSizes, 4, opt.printsizedef.str(), 0))->setChecked(true);
+    m_orient->button(0)->setChecked(true);
+    m_date->setText(ToQ(print.PrintDate));
+    m_password->clear();
+    const bool password = PasswordFieldVisible(print, m_state.work);
+    m_password->setVisible(password);
+    m_passwordLabel->setVisible(password);
+}
+
+void TFvxprncc::store(MarksReportOptions &options, PrintState &print) const
+{
+    options.blankNames = !m_name->isChecked();
+    options.sortOrder =
+        SortKeyFromText(kSortOrders[std::max(m_sort->checkedId(), 0)]).value_or(SortKey::StudentName);
+    options.PrintCategories = m_categories->isChecked();
+    options.PrintDescriptions = m_descriptions->isChecked();
+    options.statistics = kStatistics[std::max(m_stats->checkedId(), 0)];
+    options.printSize = kSizes[std::max(m_size->checkedId(), 0)];
+    options.orientation = kOrientations[std::max(m_orient->checkedId(), 0)];
+    print.PrintDate = FromQ(m_date->text());
+    if (PasswordFieldVisible(print, m_state.work))
+        AcceptBatchPassword(print, FromQ(m_password->text()));
+}
+
+bool TFvxprncc::choose(const QString &caption, int helpContext, MarksReportOptions &options,
+                       PrintState &print)
+{
+    setWindowTitle(caption);
+    m_helpContext = helpContext;
+    setProperty("helpContext", helpContext);
+    print.BatchPassword.clear();
+    reset(print);
+    if (exec() != QDialog::Accepted)
+        return false;
+    store(options, print);
+    // A new basis makes the open class's statistics stale; a batch never
+    // prints the open class.
+    if (!print.BatchPrinting) {
+        if (options.statistics != m_state.opt.statsprintdef.str())
+            m_state.cls.statsok = false;
+        m_state.cls.statsbasis = options.statistics;
+    }
+    return true;
+}
+
+} // namespace vx

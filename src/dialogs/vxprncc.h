@@ -1,0 +1,54 @@
+// The marks print dialog, for the open class and for classes on disk: sort
+// order, what to show, statistics, print size, orientation, date and the
+// batch password.
+#pragma once
+
+#include "print/marksreport.h"
+#include "print/printoutput.h"
+#include "settings/appstate.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace vx
+{
+
+class TFvxprncc : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int helpCurrentClass = 3540;
+    static constexpr int helpMultipleClasses = 3530;
+
+    TFvxprncc(AppState &state, QWidget *parent = nullptr);
+
+    // Resets the choices from the settings, shows the dialog and, on OK,
+    // stores them in options and print (date, batch password). False on Cancel.
+    bool choose(const QString &caption, int helpContext, MarksReportOptions &options, PrintState &print);
+
+signals:
+    void helpRequested(int context);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void reset(const PrintState &print);
+    void store(MarksReportOptions &options, PrintState &print) const;
+
+    AppState &m_state;
+    int m_helpContext = helpCurrentClass;
+    QButtonGroup *m_sort, *m_stats, *m_size, *m_orient;
+    QCheckBox *m_name, *m_categories, *m_descriptions;
+    QLineEdit *m_date, *m_password;
+    QLabel *m_passwordLabel;
+};
+
+// The caption of the current-class dialog: a class without marks prints a list.
+QString CurrentClassPrintCaption(const classrec &c);
+
+} // namespace vx

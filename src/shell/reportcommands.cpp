@@ -1,0 +1,169 @@
+#include "shell/reportcommands.h"
+
+#include "core/classstore.h"
+#include "core/password.h"
+#include "dialogs/vxdispst.h"
+#include "dialogs/vxfilopn.h"
+#include "dialogs/vxprncc.h"
+#include "platform/help.h"
+#include "platform/printchannel.h"
+#include "print/statistics.h"
+#include "shell/vxmain.h"
+
+#include <QAction>
+
+namespace vx
+{
+
+namespace
+{
+
+const char kMultipleCaption[] = "Print Marks for Multiple Classes on Disk";
+
+void RestoreOrder(AppState &app, ReportsState &reports, const MarksCommandHooks &hooks, SortKey key)
+{
+    if (hooks.setSortKey)
+        hooks.setSortKey(key);
+    else
+        OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);
+}
+
+} // namespace
+
+void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                       ReportsState &reports, TFvxdispst &dialog)
+{
+    const std::string &setting = app.opt.statsprintdef.str();
+    if (app.work.statsbasis != setting)
+        app.cls.statsok = false;
+    app.work.statsbasis = setting;
+    if (dialog.exec() == TFvxdispst::PrintChosen)
+        PrintShownStatistics(app, msgs, print, setup, reports, dialog);
+}
+
+bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                          ReportsState &reports, const TFvxdispst &dialog)
+{
+    reports.marks.orientation = "Portrait";
+    PrintOutput out(print, app.work, msgs, &setup.sink());
+    out.SetPrintOrientation(reports.marks.orientation);
+    if (!out.OpenPrintOutput())
+        return false;
+    reports.marks.printSize = "Large";
+    const StatisticsLayout layout{app.opt.threshold, app.work.MarkFormat, reports.marks.orientation,
+                                  reports.marks.printSize};
+    PrintStatistics(out, app.cls, layout, dialog.figures());
+    return out.ClosePrintOutput();
+}
+
+bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                               ReportsState &reports, TFvxprncc &dialog, const MarksCommandHooks &hooks)
+{
+    bool printed = false;
+    RunPrintCommand(
+        print, app, msgs, false, false,
+        [&] {
+            if (!dialog.choose(CurrentClassPrintCaption(app.cls), TFvxprncc::helpCurrentClass, reports.marks,
+                               print))
+                return;
+            const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
+            const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+            PrintOutput out(print, app.work, msgs, &setup.sink());
+            printed = PrintMarksForClass(out, app.cls, ctx, msgs);
+            RestoreOrder(app, reports, hooks, before);
+        },
+        hooks.today);
+    return printed;
+}
+
+BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                                         ReportsState &reports, TFvxprncc &dialog,
+                                         const MarksCommandHooks &hooks)
+{
+    BatchResult result;
+    RunPrintCommand(
+        print, app, msgs, false, true,
+        [&] {
+            print.BatchPrinting = true;
+            const QString caption = QString::fromLatin1(kMultipleCaption);
+            if (!dialog.choose(caption, TFvxprncc::helpMultipleClasses, reports.marks, print))
+                return;
+            if (!hooks.pickClasses || !hooks.loadBatch)
+                return;
+            const std::vector<std::string> names = hooks.pickClasses(caption);
+            if (names.empty())
+                return;
+            const bool hadClass = app.cls.classopen;
+            const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
+            const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+            PrintOutput out(print, app.work, msgs, &setup.sink());
+            result = PrintMarksBatch(out, names, hooks.loadBatch, ctx, msgs);
+            if (hadClass) {
+                RestoreOrder(app, reports, hooks, before);
+            } else {
+                app.work.blanknames = false;
+                RestoreOrder(app, reports, hooks, SortKey::StudentName);
+            }
+        },
+        hooks.today);
+    return result;
+}
+
+BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs)
+{
+    return [&app, &print, &msgs](const std::string &name, classrec &into) {
+        const Options &o = app.opt;
+        LoadParams p;
+        p.directory = app.work.classdir;
+        p.recext = o.defrecext.str();
+        p.txtext = o.deftxtext.str();
+        p.pwoptionondef = app.work.pwoption;
+        p.fallbackpassword = o.fallbackpassword;
+        p.nummkgroups = o.nummkgroupsdef;
+        p.mkgroups = o.mkgroups;
+        p.statsprintdef = o.statsprintdef.str();
+        p.threshold = o.threshold;
+        p.batch = true;
+        p.batchpassword = UpperCase(print.BatchPassword.str());
+        return LoadClass(into, name, p, msgs) == LoadOutcome::Loaded;
+    };
+}
+
+void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
+                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
+                           TFvxfilopn &picker, std::function<void()> refresh)
+{
+    if (HelpWindow *help = window.helpWindow()) {
+        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
+        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
+    }
+    auto hooks = std::make_shared<MarksCommandHooks>();
+    hooks->sortKey = [&window] {
+        return SortKeyFromText(window.sortKey().toStdString()).value_or(SortKey::StudentName);
+    };
+    hooks->setSortKey = [&window, &app, &reports, refresh](SortKey key) {
+        window.setSortKey(
+            QString::fromLatin1(SortKeyText(key).data(), static_cast<qsizetype>(SortKeyText(key).size())));
+        if (QAction *names = window.action(QStringLiteral("MnBlankNames")))
+            names->setChecked(app.work.blanknames);
+        OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);
+        if (refresh)
+            refresh();
+    };
+    hooks->pickClasses = [&picker](const QString &caption) { return picker.pickClasses(caption); };
+    hooks->loadBatch = ClassDirectoryBatchLoader(app, print, msgs);
+
+    window.setCommand(QStringLiteral("MnStatistics"), [&, refresh] {
+        MnStatisticsClick(app, msgs, print, setup, reports, statistics);
+        if (refresh)
+            refresh();
+    });
+    window.setCommand(QStringLiteral("MnMarksCurrentClass"), [&, hooks] {
+        PrintMarksForCurrentClass(app, msgs, print, setup, reports, marks, *hooks);
+    });
+    window.setCommand(QStringLiteral("MnMarksMultipleClasses"), [&, hooks] {
+        PrintMarksForMultipleClasses(app, msgs, print, setup, reports, marks, *hooks);
+    });
+}
+
+} // namespace vx

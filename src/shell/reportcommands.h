@@ -1,0 +1,79 @@
+// The commands of the main window that show statistics and print marks:
+// Display > Statistics, Print > Marks for Current Class and Print > Marks for
+// Multiple Classes on Disk. The main window wires them to its menu items.
+#pragma once
+
+#include "core/messages.h"
+#include "core/ordering.h"
+#include "print/marksreport.h"
+#include "print/printoutput.h"
+#include "settings/appstate.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vx
+{
+
+class PrintSetup;
+class TFvxdispst;
+class TFvxfilopn;
+class TFvxmain;
+class TFvxprncc;
+
+// Kept for the whole run: the choices of the last marks printout (its size
+// and orientation are reused by the statistics printout).
+struct ReportsState {
+    MarksReportOptions marks;
+    RandomPick pick = ClockSeededPick();
+};
+
+// What the marks commands need from the main window and the class picker.
+struct MarksCommandHooks {
+    // The main window's sort key, and setting it again (which re-sorts and
+    // redraws the grid). When empty, the display order is re-sorted here.
+    std::function<SortKey()> sortKey;
+    std::function<void(SortKey)> setSortKey;
+    // The multi-select class picker: names in list order, empty when cancelled.
+    std::function<std::vector<std::string>(const QString &caption)> pickClasses;
+    // Loads a class of the batch into a scratch record without prompting;
+    // false, after its own message, when the class is refused.
+    BatchLoader loadBatch;
+    // Today's date text; DefaultPrintDate when empty.
+    std::function<std::string()> today;
+};
+
+// Display > Statistics: the window starts from the setting's choice; its
+// Print button prints the figures on show.
+void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                       ReportsState &reports, TFvxdispst &dialog);
+
+// Prints the statistics block for the figures in the statistics window:
+// portrait, large, no progress window.
+bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                          ReportsState &reports, const TFvxdispst &dialog);
+
+// Print > Marks for Current Class. False when cancelled or nothing printed.
+bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                               ReportsState &reports, TFvxprncc &dialog, const MarksCommandHooks &hooks);
+
+// Print > Marks for Multiple Classes on Disk. The open class stays in memory
+// untouched; each picked class is printed from a scratch record.
+BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
+                                         ReportsState &reports, TFvxprncc &dialog,
+                                         const MarksCommandHooks &hooks);
+
+// Loads a picked class from the class directory as batch printing does: no
+// prompt, no loading message, the batch password for a protected class.
+BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs);
+
+// Gives the main window's Statistics and marks print items their handlers.
+// refresh redraws the main window (grid and status line) after printing.
+void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
+                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
+                           TFvxfilopn &picker, std::function<void()> refresh);
+
+} // namespace vx
