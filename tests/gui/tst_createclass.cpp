@@ -197,21 +197,21 @@ void TestCreateClass::checksInOrder_data()
     QTest::addColumn<int>("cats");
 
     QTest::newRow("no name") << "" << QStringList{"Tests=100"} << false << "There must be a class name." << 1;
-    QTest::newRow("weight without name") << "SCI9" << QStringList{"=100"} << false
-                                         << "There must be at least one mark category." << 0;
-    QTest::newRow("Tests and TEST") << "SCI9" << QStringList{"Tests=50", "TEST=50"} << false
-                                    << "The first two letters of the mark categories must be different (TESTS , TEST)."
-                                    << 2;
-    QTest::newRow("last pair named") << "SCI9" << QStringList{"Tests=10", "Test=10", "term=80"} << false
-                                     << "The first two letters of the mark categories must be different (TEST , TERM)."
-                                     << 3;
-    QTest::newRow("clash before total") << "SCI9" << QStringList{"Quiz=5", "", "quest=5"} << false
-                                        << "The first two letters of the mark categories must be different (QUIZ , QUEST)."
-                                        << 2;
-    QTest::newRow("Tests and Assignments") << "SCI9" << QStringList{"Tests=50", "Assignments=50"} << false << ""
-                                           << 2;
-    QTest::newRow("33.3 33.3 33.4") << "SCI9" << QStringList{"Tests=33.3", "Labs=33.3", "Quizzes=33.4"} << true
-                                    << "" << 3;
+    QTest::newRow("weight without name")
+        << "SCI9" << QStringList{"=100"} << false << "There must be at least one mark category." << 0;
+    QTest::newRow("Tests and TEST")
+        << "SCI9" << QStringList{"Tests=50", "TEST=50"} << false
+        << "The first two letters of the mark categories must be different (TESTS , TEST)." << 2;
+    QTest::newRow("last pair named")
+        << "SCI9" << QStringList{"Tests=10", "Test=10", "term=80"} << false
+        << "The first two letters of the mark categories must be different (TEST , TERM)." << 3;
+    QTest::newRow("clash before total")
+        << "SCI9" << QStringList{"Quiz=5", "", "quest=5"} << false
+        << "The first two letters of the mark categories must be different (QUIZ , QUEST)." << 2;
+    QTest::newRow("Tests and Assignments")
+        << "SCI9" << QStringList{"Tests=50", "Assignments=50"} << false << "" << 2;
+    QTest::newRow("33.3 33.3 33.4") << "SCI9" << QStringList{"Tests=33.3", "Labs=33.3", "Quizzes=33.4"}
+                                    << true << "" << 3;
     QTest::newRow("33 33 33") << "SCI9" << QStringList{"Tests=33", "Labs=33", "Quizzes=33"} << false
                               << "The mark category weights do not total 100%." << 3;
     QTest::newRow("33 33 33 decimals") << "SCI9" << QStringList{"Tests=33", "Labs=33", "Quizzes=33"} << true
@@ -260,10 +260,14 @@ void TestCreateClass::numberOfTermsPutsBackOutOfRange_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("0") << "0" << "4";
-    QTest::newRow("11") << "11" << "4";
-    QTest::newRow("empty") << "" << "4";
-    QTest::newRow("10") << "10" << "10";
+    QTest::newRow("0") << "0"
+                       << "4";
+    QTest::newRow("11") << "11"
+                        << "4";
+    QTest::newRow("empty") << ""
+                           << "4";
+    QTest::newRow("10") << "10"
+                        << "10";
 }
 
 void TestCreateClass::numberOfTermsPutsBackOutOfRange()
@@ -333,9 +337,11 @@ void TestCreateClass::abortLeavesPreviousClass_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("question");
-    QTest::newRow("cancel") << "BbCancel" << "Cancel Class Creation ?";
-    QTest::newRow("ok without students")
-        << "BbOk" << "Class must contain at least one student.\rClass creation will be aborted.\rContinue this operation?";
+    QTest::newRow("cancel") << "BbCancel"
+                            << "Cancel Class Creation ?";
+    QTest::newRow("ok without students") << "BbOk"
+                                         << "Class must contain at least one student.\rClass creation will "
+                                            "be aborted.\rContinue this operation?";
 }
 
 void TestCreateClass::abortLeavesPreviousClass()
@@ -477,7 +483,7 @@ void TestCreateClass::editClassInfoNameAndCancel()
 void TestCreateClass::createdClassSurvivesSaveAndLoad()
 {
     Fixture f;
-    const QList<QStringList> students = {{"BROWN ANNE", "2001", "10A", "(555)123-4567"},
+    const QList<QStringList> students = {{"BROWN ANNE", "2001", "10A", "555-123-4567"},
                                          {"BROWN ANN", "2002", "10B", ""},
                                          {"abbott al", "2003", "10A", "555-0000"},
                                          {"CHEN LI", "", "10C", "555-1111"},
