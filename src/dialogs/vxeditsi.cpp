@@ -143,10 +143,11 @@ void TFvxeditsi::fillGrid()
         GridControl::UpdateBlocker block(g);
         setUpStudentGrid(g, m_state, colLast, 22);
         g.setColumnWidth(colName, namewidth + 1);
-        g.setColumnWidth(colNumber, 7);
+        // One character more than the texts need, so the bold headings fit.
+        g.setColumnWidth(colNumber, 8);
         g.setColumnWidth(colHomeform, hflen + 1);
         g.setColumnWidth(colPhone, 12);
-        g.setColumnWidths(colAbs, colLast, 4);
+        g.setColumnWidths(colAbs, colLast, 5);
         g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
         g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
         g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys.get());
