@@ -38,6 +38,11 @@ TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QW
     m_terms->setMaxLength(2);
     m_terms->setValidator(m_digitKeys.get());
     m_termsField = new RangeField(m_terms, 1, MaxTerms);
+    // A class always has a name: leaving the field empty brings the old one back.
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_open && m_name->text().isEmpty())
+            m_name->setText(ToQ(m_copy.classname));
+    });
     for (QLineEdit *e : {m_name, m_desc, m_terms}) {
         enterMovesOn(e);
         connect(e, &QLineEdit::textEdited, this, [this, e] { showFieldChanged(e, true, m_state); });

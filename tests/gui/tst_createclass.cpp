@@ -462,12 +462,16 @@ void TestCreateClass::editClassInfoNameAndCancel()
     QVERIFY(f.st.cls == before);
 
     // An emptied name keeps the old one; the rename is kept as typed.
+    QString nameAfterLeaving;
     whenModal<TFvxeditci>([&](TFvxeditci &d) {
         setField(d, "Edclassname", "");
         setField(d, "Edclassdesc", "World History");
+        nameAfterLeaving = d.findChild<QLineEdit *>("Edclassname")->text();
+        setField(d, "Edclassname", "");
         press(d, "BbOk");
     });
     EditClassInfo(f.ctx);
+    QCOMPARE(nameAfterLeaving, QStringLiteral("HIST11"));
     QCOMPARE(f.st.cls.classname.str(), std::string("HIST11"));
     QCOMPARE(f.st.cls.classdesc.str(), std::string("World History"));
     QVERIFY(!f.st.cls.saved);
