@@ -127,10 +127,21 @@ void AddStudents(CommandContext &ctx)
     refresh(ctx);
 }
 
+std::vector<int> SelectStudents(CommandContext &ctx, bool f6Confirms)
+{
+    return plainDialog<TFvxssp>(ctx).SelectStudents(f6Confirms);
+}
+
+bool ConfirmList(CommandContext &ctx, const std::string &above, const std::string &below,
+                 const std::vector<std::string> &lines)
+{
+    return plainDialog<TFvxshowls>(ctx).ConfirmList(above, below, lines);
+}
+
 void DeleteStudents(CommandContext &ctx)
 {
     classrec &c = ctx.st.cls;
-    const std::vector<int> chosen = plainDialog<TFvxssp>(ctx).SelectStudents(true);
+    const std::vector<int> chosen = SelectStudents(ctx, true);
     if (chosen.empty())
         return;
     std::vector<std::string> names;
@@ -139,7 +150,7 @@ void DeleteStudents(CommandContext &ctx)
     const std::string below = int(chosen.size()) == c.numofstudents
                                   ? "Deleting all students will remove this class."
                                   : "Delete these students...";
-    if (!plainDialog<TFvxshowls>(ctx).ConfirmList("", below, names)) {
+    if (!ConfirmList(ctx, "", below, names)) {
         ctx.msgs.ShowMessage(MessageKind::Information, "Operation aborted");
         return;
     }

@@ -5,6 +5,9 @@
 
 #include "shell/commands.h"
 
+#include <string>
+#include <vector>
+
 namespace vx
 {
 
@@ -18,5 +21,12 @@ void EditClassInfo(CommandContext &ctx);
 // `field` (1 name, 2 number, 3 home form, ...); the main grid's clicks on a
 // student's name, number or home form come here.
 void OpenEditStudentInfo(CommandContext &ctx, int position, int field);
+
+// The selection and confirmation dialogs for other commands, made once
+// with the main window. Positions are in stored order, ascending; texts are
+// Windows-1252.
+std::vector<int> SelectStudents(CommandContext &ctx, bool f6Confirms = false);
+bool ConfirmList(CommandContext &ctx, const std::string &above, const std::string &below,
+                 const std::vector<std::string> &lines);
 
 } // namespace vx
