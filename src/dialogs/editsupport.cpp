@@ -3,6 +3,7 @@
 #include "core/classrec.h"
 #include "platform/gridcontrol.h"
 #include "platform/help.h"
+#include "platform/keyfiltervalidator.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,6 +114,20 @@ bool RangeField::eventFilter(QObject *obj, QEvent *ev)
         }
     }
     return QObject::eventFilter(obj, ev);
+}
+
+std::function<bool(QChar)> keysOf(const KeyFilterValidator *v)
+{
+    return [v](QChar c) { return v->accepts(c); };
+}
+
+void dropRefused(GridControl &g, int row, int col, const KeyFilterValidator *v)
+{
+    const QString t = g.text(row, col);
+    QString kept = t;
+    v->fixup(kept);
+    if (kept != t)
+        g.setText(row, col, kept);
 }
 
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows)

@@ -118,6 +118,7 @@ class TestStudents : public QObject
 private slots:
     void entryGridCommitKeepsEachStudentsData();
     void entryGridCancel();
+    void gridColumnsFilterKeys();
     void addStudentsRefusesTheSixtyFirst();
     void entryGridWithNoStudentsLeftAsksFirst();
     void editGridCommentsAndCounts();
@@ -213,6 +214,44 @@ void TestStudents::entryGridCancel()
     const std::string ask = "Changes have been made.\rDiscard changes and exit ?";
     QCOMPARE(f.msgs.texts(), (std::vector<std::string>{"Delete BAKER BEN ?", ask, ask}));
     QVERIFY(f.st.cls == before);
+}
+
+void TestStudents::gridColumnsFilterKeys()
+{
+    struct Case {
+        int col;
+        QString typed, kept;
+    };
+    // The last key of a name is refused: the rest must still be kept.
+    const QList<Case> entry = {{1, "O'NEIL, J.#*", "O'NEIL, J."},
+                               {2, "12/3.4-5x", "123.4-5"},
+                               {3, "9-B/2", "9-B"},
+                               {4, "(555) 12-34#5", "(555)12-345"}};
+    const QList<Case> edit = {{1, "ABLE#ANN", "ABLEANN"}, {TFvxeditsi::firstCommentCol, "1a2", "012"}};
+    Fixture f({"ADAMS AMY"});
+    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+        for (const Case &k : entry) {
+            typeCell(*d.grid(), 4, k.col, k.typed);
+            QCOMPARE(d.grid()->text(4, k.col), k.kept);
+        }
+        // Pasted text loses the refused characters too.
+        d.grid()->setActiveCell(5, 4);
+        test::cellEditor(*d.grid())->insert("555 #12");
+        d.grid()->commitEdit();
+        QCOMPARE(d.grid()->text(5, 4), QStringLiteral("55512"));
+        d.done(QDialog::Rejected);
+    });
+    AddStudents(f.ctx);
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        for (const Case &k : edit) {
+            typeCell(*d.grid(), 3, k.col, k.typed);
+            QCOMPARE(d.grid()->text(3, k.col), k.kept);
+        }
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("ABLEANN"));
+    QCOMPARE(f.st.cls.students[1].comments[1], int16_t(12));
 }
 
 void TestStudents::addStudentsRefusesTheSixtyFirst()
