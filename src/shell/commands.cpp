@@ -4,6 +4,8 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
+#include "shell/filecommands.h"
+#include "shell/markcommands.h"
 #include "shell/reportcommands.h"
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
@@ -19,25 +21,21 @@ CommandContext::~CommandContext() = default;
 
 void InstallCommands(CommandContext &ctx)
 {
-    ctx.openDialog = std::make_unique<TFvxfilopn>(ctx.st, ctx.msgs, &ctx.main);
-    ctx.statisticsDialog = std::make_unique<TFvxdispst>(ctx.st, ctx.msgs, &ctx.main);
-    ctx.marksPrintDialog = std::make_unique<TFvxprncc>(ctx.st, &ctx.main);
+    ctx.openDialog = new TFvxfilopn(ctx.st, ctx.msgs, &ctx.main);
+    ctx.statisticsDialog = new TFvxdispst(ctx.st, ctx.msgs, &ctx.main);
+    ctx.marksPrintDialog = new TFvxprncc(ctx.st, &ctx.main);
     if (HelpWindow *help = ctx.main.helpWindow()) {
-        auto show = [help](int context) { help->showContext(context); };
-        QObject::connect(ctx.openDialog.get(), &TFvxfilopn::helpRequested, &ctx.main, show);
-        QObject::connect(ctx.statisticsDialog.get(), &TFvxdispst::helpRequested, &ctx.main, show);
-        QObject::connect(ctx.marksPrintDialog.get(), &TFvxprncc::helpRequested, &ctx.main, show);
+        QObject::connect(ctx.openDialog, &TFvxfilopn::helpRequested, help, &HelpWindow::showContext);
+        QObject::connect(ctx.statisticsDialog, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
+        QObject::connect(ctx.marksPrintDialog, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
     }
 
-    // The grid's own refresh replaces this once the main grid is installed.
-    ctx.refreshMainWindow = [&ctx] {
-        ctx.main.updateCommands();
-        ctx.main.refreshStatusLine();
-    };
-
+    // Sets refreshMainWindow to the main grid's refresh.
+    InstallFileCommands(ctx);
     InstallReportCommands(ctx.main, ctx.st, ctx.msgs, ctx.print, ctx.printSetup, ctx.reports,
                           *ctx.statisticsDialog, *ctx.marksPrintDialog, *ctx.openDialog,
                           [&ctx] { ctx.refreshMainWindow(); });
+    InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
 }
 

@@ -33,10 +33,11 @@ struct CommandContext {
     PrintSetup printSetup;
     RandomPick pick;
     ReportsState reports;
-    // Dialogs shared by several commands, created once.
-    std::unique_ptr<TFvxfilopn> openDialog;
-    std::unique_ptr<TFvxdispst> statisticsDialog;
-    std::unique_ptr<TFvxprncc> marksPrintDialog;
+    // Dialogs shared by several commands, created once; the main window
+    // owns them, as it owns every window.
+    TFvxfilopn *openDialog = nullptr;
+    TFvxdispst *statisticsDialog = nullptr;
+    TFvxprncc *marksPrintDialog = nullptr;
     // Brings results up to date, re-sorts, rebuilds the main grid and the
     // status line; closes the class when it has no students left.
     std::function<void()> refreshMainWindow;

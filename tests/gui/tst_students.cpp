@@ -83,14 +83,10 @@ struct Fixture {
     {
         makeClass(st.cls, names);
         InstallCommands(ctx);
-        // Stands in for the main grid's redisplay, which closes a class
-        // left without students.
-        ctx.refreshMainWindow = [this] {
+        // The main grid's redisplay, counted.
+        ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
             ++refreshes;
-            if (st.cls.numofstudents == 0)
-                st.cls.ResetToNoClass();
-            main.updateCommands();
-            main.refreshStatusLine();
+            real();
         };
         main.updateCommands();
         main.refreshStatusLine();

@@ -1,0 +1,42 @@
+// Small pieces shared by the dialogs whose grids hold students' marks.
+#pragma once
+
+#include "settings/options.h"
+
+#include <QColor>
+#include <QString>
+#include <string>
+
+class QWidget;
+
+namespace vx
+{
+
+class GridControl;
+
+inline QColor ToQColor(Colour c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+// A mark as its cell shows it: formatted without padding, empty when blank.
+QString MarkCellText(double mark, const std::string &markFormat);
+
+// The mark a committed cell holds. An emptied cell is blank, as is any
+// negative number, so what the cell shows and what is stored agree; other
+// text that is not a number counts as 0.
+double MarkFromCell(const GridControl &grid, int row, int col);
+
+// Keeps the keyboard in the grid's open cell editor: whenever the grid view
+// itself takes the focus (window activation, a button, a message box) it is
+// handed on, with the text selected so that a typed key replaces it.
+void KeepFocusInCellEditor(GridControl &grid);
+
+// Gives the focus to the grid, and so to its open cell editor.
+void FocusGrid(GridControl &grid);
+
+// Sizes a grid dialog: 640 by 480 logical pixels, which Qt scales up on
+// screens denser than 96 dpi.
+void SizeGridDialog(QWidget &dialog);
+
+} // namespace vx

@@ -1,0 +1,128 @@
+#include "shell/filecommands.h"
+
+#include "core/calculate.h"
+#include "core/classstore.h"
+#include "dialogs/vxfilopn.h"
+#include "dialogs/vxfilsav.h"
+#include "platform/help.h"
+#include "shell/commands.h"
+#include "shell/maingrid.h"
+#include "shell/vxmain.h"
+
+namespace vx
+{
+
+namespace
+{
+
+LoadParams loadParams(const AppState &st)
+{
+    LoadParams p;
+    p.directory = st.work.classdir;
+    p.recext = st.opt.defrecext.str();
+    p.txtext = st.opt.deftxtext.str();
+    p.pwoptionondef = st.work.pwoption;
+    p.fallbackpassword = st.opt.fallbackpassword;
+    p.nummkgroups = st.opt.nummkgroupsdef;
+    p.mkgroups = st.opt.mkgroups;
+    p.statsprintdef = st.opt.statsprintdef.str();
+    p.threshold = st.opt.threshold;
+    return p;
+}
+
+SaveParams saveParams(const AppState &st, const std::string &directory)
+{
+    SaveParams p;
+    p.directory = directory;
+    p.recext = st.opt.defrecext.str();
+    p.txtext = st.opt.deftxtext.str();
+    p.classbackup = st.work.classbackup;
+    p.statsprintdef = st.opt.statsprintdef.str();
+    const std::string basis = st.opt.statsprintdef.str();
+    const double threshold = st.opt.threshold;
+    p.bringResultsUpToDate = [basis, threshold](classrec &c, Messages &m) {
+        BringResultsUpToDate(c, basis, threshold, m, false);
+    };
+    return p;
+}
+
+// The dialogs live as long as the main window, as every window does.
+struct FileDialogs {
+    TFvxfilopn *open;
+    TFvxfilsav *saveAs;
+};
+
+FileDialogs createDialogs(CommandContext &ctx)
+{
+    if (!ctx.openDialog)
+        ctx.openDialog = new TFvxfilopn(ctx.st, ctx.msgs, &ctx.main);
+    FileDialogs d{ctx.openDialog, new TFvxfilsav(ctx.st, ctx.msgs, &ctx.main)};
+    if (HelpWindow *help = ctx.main.helpWindow())
+        QObject::connect(d.saveAs, &TFvxfilsav::helpRequested, help, &HelpWindow::showContext);
+    return d;
+}
+
+void openClass(CommandContext &ctx, TFvxfilopn &dialog)
+{
+    if (!ConfirmOpenOverUnsaved(ctx.st.cls, ctx.msgs))
+        return;
+    const std::optional<std::string> name = dialog.pickClass();
+    if (!name)
+        return;
+    const LoadOutcome r = LoadClass(ctx.st.cls, *name, loadParams(ctx.st), ctx.msgs);
+    ctx.main.updateCommands();
+    ctx.main.refreshStatusLine();
+    if (r == LoadOutcome::Loaded)
+        ctx.refreshMainWindow();
+}
+
+void saveClass(CommandContext &ctx, TFvxfilsav *dialog)
+{
+    classrec &cls = ctx.st.cls;
+    std::string target = cls.classname.str();
+    std::string password = PasswordToSave(cls);
+    std::string directory = ctx.st.work.classdir;
+    if (dialog) {
+        const std::optional<SaveAsChoice> choice = dialog->choose(target, password);
+        if (!choice)
+            return;
+        target = choice->classname;
+        directory = choice->directory;
+        // Without the password fields the class keeps its password.
+        if (choice->password)
+            password = *choice->password;
+    }
+    const bool ok = SaveClass(cls, target, password, saveParams(ctx.st, directory), ctx.msgs);
+    // The class now lives where it was saved; after a failure it stays
+    // where it was read from.
+    if (dialog && ok)
+        ctx.st.work.classdir = directory;
+    ctx.main.refreshStatusLine();
+}
+
+} // namespace
+
+void InstallFileCommands(CommandContext &ctx)
+{
+    MainGrid &grid = MainGridOf(ctx);
+    TFvxmain &w = ctx.main;
+    ctx.refreshMainWindow = [&grid] { grid.refresh(); };
+
+    const FileDialogs dialogs = createDialogs(ctx);
+    w.setCommand("MnOpenClass", [&ctx, d = dialogs.open] { openClass(ctx, *d); });
+    w.setCommand("MnSaveClass", [&ctx] { saveClass(ctx, nullptr); });
+    w.setCommand("MnSaveClassAs", [&ctx, d = dialogs.saveAs] { saveClass(ctx, d); });
+    w.setCommand("MnPrintSetup", [&ctx] { ctx.printSetup.exec(&ctx.main); });
+
+    w.setCommand("MnDecimalMarks", [&grid] { grid.toggleDecimalMarks(); });
+    w.setCommand("MnBlankNames", [&grid] { grid.toggleBlankNames(); });
+    w.setCommand("MnMarkCategories", [&grid] { grid.toggleMarkCategories(); });
+    w.setCommand("MnGridLines", [&grid] { grid.toggleGridLines(); });
+
+    // The main window sets the key before the handler runs.
+    for (const char *item : {"MnSortName", "MnSortHomeForm", "MnSortStudentNumber", "MnSortTermMark",
+                             "MnSortFinalMark", "MnSortRandom"})
+        w.setCommand(item, [&grid] { grid.refresh(); });
+}
+
+} // namespace vx

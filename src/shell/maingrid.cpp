@@ -1,0 +1,321 @@
+#include "shell/maingrid.h"
+
+#include "core/calculate.h"
+#include "core/ordering.h"
+#include "platform/gridcontrol.h"
+#include "platform/qtext.h"
+#include "settings/markformat.h"
+#include "shell/commands.h"
+#include "shell/startup.h"
+#include "shell/vxmain.h"
+
+#include <QAction>
+#include <QHash>
+#include <QLayout>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace vx
+{
+
+namespace
+{
+
+// Rows and columns the grid shows while no class is open.
+constexpr int EmptyRows = 30;
+constexpr int EmptyColumns = 20;
+
+QColor toQColor(const Colour &c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+GridControl::Align toAlign(CellAlign a)
+{
+    return a == CellAlign::Left ? GridControl::Align::Left : GridControl::Align::Centre;
+}
+
+// The grid is read-only: its cells need drawing but never an editor. The
+// standard item painting lays out every cell's text afresh, which made a
+// full screen of marks cost tens of milliseconds; the few distinct texts of
+// a mark book are laid out once and kept.
+class StaticCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override
+    {
+        const QRect r = option.rect;
+        if (const QVariant bg = idx.data(Qt::BackgroundRole); bg.isValid())
+            p->fillRect(r, bg.value<QColor>());
+        const QString text = idx.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            const QVariant fg = idx.data(Qt::ForegroundRole);
+            p->setPen(fg.isValid() ? fg.value<QColor>() : option.palette.color(QPalette::Text));
+            p->setFont(option.font);
+            const QStaticText &st = laidOut(text, option.font);
+            const QSizeF size = st.size();
+            const QRect inner = r.adjusted(Margin, 0, -Margin, 0);
+            const int align = idx.data(Qt::TextAlignmentRole).toInt();
+            qreal x = inner.left();
+            if (align & Qt::AlignHCenter)
+                x = inner.left() + (inner.width() - size.width()) / 2;
+            else if (align & Qt::AlignRight)
+                x = inner.right() - size.width();
+            const qreal y = r.top() + (r.height() - size.height()) / 2;
+            p->save();
+            p->setClipRect(r);
+            p->drawStaticText(QPointF(x, y), st);
+            p->restore();
+        }
+        auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (view && view->currentIndex() == idx) {
+            p->save();
+            p->setPen(QPen(Qt::black, 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+            p->restore();
+        }
+    }
+
+private:
+    static constexpr int Margin = 2;
+
+    const QStaticText &laidOut(const QString &text, const QFont &font) const
+    {
+        if (font != m_font) {
+            m_cache.clear();
+            m_font = font;
+        }
+        auto it = m_cache.find(text);
+        if (it == m_cache.end()) {
+            // Names make the cache grow with the classes seen; start again
+            // rather than keep every text of the run.
+            if (m_cache.size() > 4000)
+                m_cache.clear();
+            QStaticText st(text);
+            st.setTextFormat(Qt::PlainText);
+            st.setPerformanceHint(QStaticText::AggressiveCaching);
+            st.prepare(QTransform(), font);
+            it = m_cache.insert(text, st);
+        }
+        return *it;
+    }
+
+    mutable QHash<QString, QStaticText> m_cache;
+    mutable QFont m_font;
+};
+
+} // namespace
+
+MainGridClicks::MainGridClicks(QObject *parent) : QObject(parent)
+{
+    setObjectName("MainGridClicks");
+}
+
+void MainGridClicks::dispatch(const MainGridClickTarget &t)
+{
+    switch (t.target) {
+    case MainGridTarget::None: break;
+    case MainGridTarget::EditStudentInfo: emit editStudentInfo(t.position, t.field); break;
+    case MainGridTarget::ChangeStudentMark: emit changeStudentMark(t.position, t.mark); break;
+    case MainGridTarget::MarkCategories: emit markCategory(t.entry, t.field); break;
+    case MainGridTarget::ChangeMarkInfo: emit changeMarkInfo(t.mark, t.field); break;
+    case MainGridTarget::ChangeTermMark: emit changeTermMark(t.position, t.term); break;
+    case MainGridTarget::ChangeTermWeight: emit changeTermWeight(t.term); break;
+    }
+}
+
+MainGrid::MainGrid(CommandContext &ctx) : QObject(&ctx.main), m_ctx(ctx)
+{
+    setObjectName("MainGrid");
+    m_clicks = new MainGridClicks(this);
+
+    QWidget *area = ctx.main.gridArea();
+    m_grid = new GridControl(area);
+    m_grid->setObjectName("MainGridControl");
+    m_grid->setGridFont("Arial", 10, false);
+    m_grid->setEditMode(GridControl::EditMode::ReadOnly);
+    m_grid->setSelection(GridControl::Selection::ActiveCell);
+    m_grid->setColumnHeadersVisible(false);
+    m_grid->setRowHeadersVisible(true);
+    auto *cells = new StaticCellDelegate(this);
+    for (QTableView *v :
+         {m_grid->mainView(), m_grid->frozenRowsView(), m_grid->frozenColsView(), m_grid->frozenCornerView()})
+        v->setItemDelegate(cells);
+    if (area->layout())
+        area->layout()->addWidget(m_grid);
+    connect(m_grid, &GridControl::clicked, this, &MainGrid::cellClicked);
+
+    showEmpty();
+}
+
+MainGrid::~MainGrid() = default;
+
+MainGrid &MainGridOf(CommandContext &ctx)
+{
+    if (auto *g = ctx.main.findChild<MainGrid *>("MainGrid", Qt::FindDirectChildrenOnly))
+        return *g;
+    return *new MainGrid(ctx);
+}
+
+void MainGrid::refresh()
+{
+    AppState &st = m_ctx.st;
+    const MainGridRefreshPlan plan = PrepareMainGridRefresh(st.cls, st.opt);
+    if (plan.closeClass) {
+        closeClass();
+    } else {
+        // Decides for itself whether anything is stale; it also catches a
+        // threshold changed since the last calculation.
+        BringResultsUpToDate(st.cls, st.opt.statsprintdef.str(), st.opt.threshold, m_ctx.msgs, false);
+        rebuild();
+        m_ctx.main.updateCommands();
+    }
+    m_ctx.main.refreshStatusLine();
+}
+
+void MainGrid::closeClass()
+{
+    if (m_ctx.shell) {
+        m_ctx.shell->resetToEmptyClass();
+    } else {
+        m_ctx.st.cls.ResetToNoClass();
+        m_ctx.main.updateCommands();
+    }
+    m_ctx.st.cls.numofmarks = 0;
+    m_ctx.st.cls.classopen = false;
+    showEmpty();
+}
+
+void MainGrid::showEmpty()
+{
+    const AppState &st = m_ctx.st;
+    m_layout = MainGridLayout{};
+    GridControl::UpdateBlocker block(*m_grid);
+    m_grid->setMaxRows(EmptyRows);
+    m_grid->setMaxCols(EmptyColumns);
+    m_grid->clearAll();
+    for (int r = 1; r <= EmptyRows; ++r)
+        m_grid->setRowHeaderText(r, QString());
+    const MainGridColumns k = ComputeMainGridColumns(classrec{}, st.opt, DisplayStateFrom(st.work));
+    for (int c = 1; c <= EmptyColumns; ++c) {
+        m_grid->setColumnWidth(c, k.width(c));
+        m_grid->setColumnHidden(c, false);
+    }
+    m_grid->setStaticText(CellRange::block(1, 1, EmptyRows, EmptyColumns));
+    m_grid->setFrozenRows(MainGridLayout::FrozenRows);
+    m_grid->setFrozenCols(MainGridLayout::FrozenColumns);
+    m_grid->setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    m_grid->setGridLines(st.work.gridlines);
+}
+
+void MainGrid::rebuild()
+{
+    AppState &st = m_ctx.st;
+    classrec &cls = st.cls;
+    const SortKey wanted = SortKeyFromText(FromQ(m_ctx.main.sortKey())).value_or(SortKey::StudentName);
+    OrderStudents(cls, CorrectSortKey(wanted, cls), m_ctx.pick);
+    m_layout = BuildMainGridLayout(cls, st.opt, DisplayStateFrom(st.work));
+    const MainGridLayout &g = m_layout;
+    ++m_rebuilds;
+
+    GridControl::UpdateBlocker block(*m_grid);
+    m_grid->setMaxRows(g.rowCount);
+    m_grid->setMaxCols(g.columnCount);
+    m_grid->clearAll();
+    for (int c = 1; c <= g.columnCount; ++c) {
+        m_grid->setColumnWidth(c, g.columnWidth(c));
+        m_grid->setColumnHidden(c, g.columnHidden(c));
+    }
+    for (int r = 1; r <= g.rowCount; ++r)
+        m_grid->setRowHeaderText(r, ToQ(g.rowHeader(r)));
+    m_grid->setStaticText(CellRange::block(1, 1, g.rowCount, g.columnCount));
+
+    // Alignment and colour change little along a row: set them in runs.
+    for (int r = 1; r <= g.rowCount; ++r) {
+        int c = 1;
+        while (c <= g.columnCount) {
+            const MainGridCell &first = g.cell(r, c);
+            int last = c;
+            while (last < g.columnCount && g.cell(r, last + 1).colour == first.colour &&
+                   g.cell(r, last + 1).align == first.align)
+                ++last;
+            const CellRange run = CellRange::block(r, c, r, last);
+            m_grid->setAlignment(run, toAlign(first.align));
+            if (auto colour = ResolveCellColour(st.opt, first.colour))
+                m_grid->setTextColour(run, toQColor(*colour));
+            c = last + 1;
+        }
+    }
+
+    // Header rows and the averages row cell by cell, student rows as the
+    // tab-separated lines the layout made for them.
+    for (int r : {1, 2, 3, 4, g.rowCount})
+        for (int c = 1; c <= g.columnCount; ++c)
+            if (const std::string &t = g.cell(r, c).text; !t.empty())
+                m_grid->setText(r, c, ToQ(t));
+    for (const MainGridRowLine &line : g.studentLines)
+        m_grid->setRowText(line.row, line.firstColumn, ToQ(line.text));
+
+    m_grid->setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    m_grid->setFrozenRows(MainGridLayout::FrozenRows);
+    m_grid->setFrozenCols(MainGridLayout::FrozenColumns);
+    m_grid->setGridLines(st.work.gridlines);
+    m_grid->setActiveCell(g.activeRow, g.activeColumn);
+}
+
+void MainGrid::cellClicked(int row, int col)
+{
+    const classrec &cls = m_ctx.st.cls;
+    if (!cls.classopen || m_layout.rowCount == 0)
+        return;
+    m_clicks->dispatch(MainGridClick(m_layout.columns, cls, row, col));
+}
+
+void MainGrid::toggleDecimalMarks()
+{
+    WorkingValues &w = m_ctx.st.work;
+    w.showdec = !w.showdec;
+    w.MarkFormat = MarkFormatFor(w.showdec);
+    if (QAction *a = m_ctx.main.action("MnDecimalMarks"))
+        a->setChecked(w.showdec);
+    if (m_ctx.st.cls.classopen)
+        refresh();
+    else
+        showEmpty();
+}
+
+void MainGrid::toggleBlankNames()
+{
+    WorkingValues &w = m_ctx.st.work;
+    w.blanknames = !w.blanknames;
+    if (QAction *a = m_ctx.main.action("MnBlankNames"))
+        a->setChecked(w.blanknames);
+    if (m_ctx.st.cls.classopen)
+        refresh();
+}
+
+void MainGrid::toggleMarkCategories()
+{
+    WorkingValues &w = m_ctx.st.work;
+    w.showcats = !w.showcats;
+    if (QAction *a = m_ctx.main.action("MnMarkCategories"))
+        a->setChecked(w.showcats);
+    if (m_ctx.st.cls.classopen)
+        refresh();
+}
+
+void MainGrid::toggleGridLines()
+{
+    WorkingValues &w = m_ctx.st.work;
+    w.gridlines = !w.gridlines;
+    if (QAction *a = m_ctx.main.action("MnGridLines"))
+        a->setChecked(w.gridlines);
+    m_grid->setGridLines(w.gridlines);
+}
+
+} // namespace vx

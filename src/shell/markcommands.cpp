@@ -1,0 +1,102 @@
+#include "shell/markcommands.h"
+
+#include "core/messages.h"
+#include "dialogs/vxmrkcsm.h"
+#include "dialogs/vxmrkemc.h"
+#include "dialogs/vxmrkent.h"
+#include "platform/help.h"
+#include "platform/qtext.h"
+#include "shell/commands.h"
+#include "shell/vxmain.h"
+
+namespace vx
+{
+
+namespace
+{
+
+// The dialogs live as long as the main window and are made once.
+template <class D> D &dialog(CommandContext &ctx, const char *name)
+{
+    if (auto *d = ctx.main.findChild<D *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
+        return *d;
+    auto *d = new D(ctx.st, ctx.msgs, &ctx.main);
+    if (HelpWindow *help = ctx.main.helpWindow())
+        QObject::connect(d, &D::helpRequested, help, &HelpWindow::showContext);
+    return *d;
+}
+
+void showMarkLimit(Messages &msgs)
+{
+    msgs.ShowMessage(MessageKind::Information, "The maximum number of marks allowed is " +
+                                                   std::to_string(MaxMarks) + ".\rNo more marks allowed");
+}
+
+void refreshAfterChange(CommandContext &ctx)
+{
+    if (ctx.refreshMainWindow)
+        ctx.refreshMainWindow();
+}
+
+} // namespace
+
+void EnterMarks(CommandContext &ctx)
+{
+    classrec &c = ctx.st.cls;
+    const int before = c.numofmarks;
+    if (!c.classopen)
+        return;
+    if (c.numofmarks >= MaxMarks) {
+        showMarkLimit(ctx.msgs);
+        return;
+    }
+    TFvxmrkent &define = dialog<TFvxmrkent>(ctx, "Fvxmrkent");
+    TFvxmrkemc &entry = dialog<TFvxmrkemc>(ctx, "Fvxmrkemc");
+    for (;;) {
+        const int n = c.numofmarks + 1;
+        if (!define.defineMark(n))
+            break;
+        c.numofmarks = static_cast<int16_t>(n);
+        for (int i = 1; i <= MaxStudents; ++i)
+            c.students[i].marks[n] = NoValue;
+        if (!entry.enterScores(n)) {
+            // The scores typed stay beyond numofmarks until the slot is used again.
+            c.numofmarks = static_cast<int16_t>(n - 1);
+            continue;
+        }
+        c.termmarksok = false;
+        c.saved = false;
+        if (c.numofmarks >= MaxMarks) {
+            showMarkLimit(ctx.msgs);
+            break;
+        }
+    }
+    if (c.numofmarks > before) {
+        refreshAfterChange(ctx);
+        if (before == 0)
+            ctx.main.updateCommands();
+    }
+}
+
+void OpenChangeStudentMark(CommandContext &ctx, int position, int mark)
+{
+    const classrec &c = ctx.st.cls;
+    if (!c.classopen || c.numofmarks <= 0)
+        return;
+    const SortKey key =
+        CorrectSortKey(SortKeyFromText(FromQ(ctx.main.sortKey())).value_or(SortKey::StudentName), c);
+    TFvxmrkcsm &d = dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
+    if (d.changeMarks(position, mark, key, ctx.pick))
+        refreshAfterChange(ctx);
+}
+
+void InstallMarkCommands(CommandContext &ctx)
+{
+    dialog<TFvxmrkent>(ctx, "Fvxmrkent");
+    dialog<TFvxmrkemc>(ctx, "Fvxmrkemc");
+    dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
+    ctx.main.setCommand("MnEnterMarks", [&ctx] { EnterMarks(ctx); });
+    ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
+}
+
+} // namespace vx

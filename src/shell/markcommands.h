@@ -1,0 +1,22 @@
+// The Marks menu's commands for entering new marks and changing scores.
+#pragma once
+
+namespace vx
+{
+
+struct CommandContext;
+
+// Gives the main window Enter Marks (and so the Marks speed button) and
+// Change Marks, and creates their dialogs.
+void InstallMarkCommands(CommandContext &ctx);
+
+// Enter Marks: defines and fills in new marks until the user closes the
+// definition or the class holds the most marks allowed.
+void EnterMarks(CommandContext &ctx);
+
+// Change Student Mark on display position `position` (1..numofstudents) and
+// mark `mark` (1..numofmarks), as a click on the main grid's mark cell asks;
+// refreshes the main window when scores were changed.
+void OpenChangeStudentMark(CommandContext &ctx, int position, int mark);
+
+} // namespace vx
