@@ -63,8 +63,14 @@ struct Fixture {
     {
         st.opt.numoftermsdef = 3;
         InstallCommands(ctx);
+        // The refresh recalculates; what a dialog left for it is noted first.
+        ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
+            termmarksokAtRefresh = st.cls.termmarksok;
+            real();
+        };
         main.updateCommands();
     }
+    bool termmarksokAtRefresh = true;
 };
 
 void press(QWidget &dlg, const char *button)
@@ -425,8 +431,10 @@ void TestCreateClass::editClassInfoTerms()
     QCOMPARE(shown, QString::number(result));
     QCOMPARE(int(c.numofterms), result);
     QCOMPARE(c.saved, result == terms);
-    QCOMPARE(c.termmarksok, result <= terms);
-    for (int k = 1; k <= MaxTerms; ++k) {
+    QCOMPARE(f.termmarksokAtRefresh, result <= terms);
+    // Terms after the current one are never calculated, so what they hold
+    // is the dialog's doing.
+    for (int k = current + 1; k <= MaxTerms; ++k) {
         const bool fresh = k > terms && k <= result;
         QCOMPARE(c.termweight[k], fresh ? 100.0 : before.termweight[k]);
         QCOMPARE(c.termavg[k], before.termavg[k]);

@@ -64,6 +64,14 @@ void makeClass(classrec &c, const std::vector<std::string> &names)
     c.termmarksok = true;
 }
 
+// What the teacher typed or entered; the computed marks are the refresh's.
+bool sameData(const studentrec &a, const studentrec &b)
+{
+    return a.name == b.name && a.studnum == b.studnum && a.homeform == b.homeform &&
+           a.telephone == b.telephone && a.marks == b.marks && a.absences == b.absences &&
+           a.lates == b.lates && a.comments == b.comments;
+}
+
 const studentrec *findStudent(const classrec &c, const std::string &name)
 {
     for (int i = 1; i <= c.numofstudents; ++i)
@@ -78,6 +86,8 @@ struct Fixture {
     TFvxmain main{st, msgs, nullptr};
     CommandContext ctx{st, msgs, main};
     int refreshes = 0;
+    // The refresh recalculates; what the command left for it is noted first.
+    bool termmarksokAtRefresh = true;
 
     explicit Fixture(const std::vector<std::string> &names)
     {
@@ -86,6 +96,7 @@ struct Fixture {
         // The main grid's redisplay, counted.
         ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
             ++refreshes;
+            termmarksokAtRefresh = st.cls.termmarksok;
             real();
         };
         main.updateCommands();
@@ -169,8 +180,8 @@ void TestStudents::entryGridCommitKeepsEachStudentsData()
     // Kept students keep everything but the texts they were given.
     studentrec clark = before.students[3];
     clark.name = "CLARKE CAL";
-    QVERIFY(c.students[2] == clark);
-    QVERIFY(c.students[3] == before.students[4]);
+    QVERIFY(sameData(c.students[2], clark));
+    QVERIFY(sameData(c.students[3], before.students[4]));
     const studentrec &eve = c.students[4];
     QCOMPARE(eve.studnum.str(), std::string("9001"));
     QCOMPARE(eve.marks[1], -1.0);
@@ -179,7 +190,7 @@ void TestStudents::entryGridCommitKeepsEachStudentsData()
     QCOMPARE(eve.comments[2], int16_t(-1));
     QVERIFY(!findStudent(c, "ADAMS AMY"));
     QVERIFY(!c.saved);
-    QVERIFY(!c.termmarksok);
+    QVERIFY(!f.termmarksokAtRefresh);
     QVERIFY(f.refreshes > 0);
 }
 
@@ -476,8 +487,10 @@ void TestStudents::deleteStudentsSome()
         QCOMPARE(f.msgs.texts(), k.messages);
         QCOMPARE(f.st.cls.numofstudents, k.left);
         QCOMPARE(f.st.cls.saved, !k.yes);
-        if (k.yes)
-            QVERIFY(f.st.cls.students[1] == baker);
+        if (k.yes) {
+            QVERIFY(sameData(f.st.cls.students[1], baker));
+            QVERIFY(!f.termmarksokAtRefresh);
+        }
     }
 }
 
