@@ -7,6 +7,7 @@
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
+#include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx {
@@ -35,6 +36,7 @@ void InstallCommands(CommandContext &ctx)
                           *ctx.statisticsDialog, *ctx.marksPrintDialog, *ctx.openDialog,
                           [&ctx] { ctx.refreshMainWindow(); });
     InstallMarkCommands(ctx);
+    InstallStudentCommands(ctx);
 }
 
 } // namespace vx

@@ -1,0 +1,154 @@
+#include "dialogs/editsupport.h"
+
+#include "core/classrec.h"
+#include "platform/gridcontrol.h"
+#include "platform/help.h"
+#include "platform/keyfiltervalidator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+
+namespace vx
+{
+
+namespace
+{
+
+class EnterFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(obj, &tab);
+                return true;
+            }
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+};
+
+} // namespace
+
+void sizeLargeGridDialog(QDialog &dlg)
+{
+    double dpi = 96.0;
+    if (QScreen *s = dlg.screen())
+        dpi = s->logicalDotsPerInch();
+    const double scale = dpi > 96.0 ? dpi / 96.0 : 1.0;
+    dlg.resize(int(640 * scale), int(480 * scale));
+}
+
+void enterMovesOn(QWidget *w)
+{
+    w->installEventFilter(new EnterFilter(w));
+}
+
+void showFieldChanged(QLineEdit *e, bool changed, const AppState &st)
+{
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Text,
+                 changed ? toQColor(st.opt.color_changed) : QApplication::palette(e).color(QPalette::Text));
+    e->setPalette(pal);
+}
+
+void connectHelp(QDialog &dlg, QWidget *helpButton, HelpWindow *help, int context)
+{
+    dlg.setProperty("helpContext", context);
+    if (auto *b = qobject_cast<QAbstractButton *>(helpButton))
+        QObject::connect(b, &QAbstractButton::clicked, &dlg, [help, context] {
+            if (help)
+                help->showContext(context);
+        });
+}
+
+RangeField::RangeField(QLineEdit *edit, int min, int max)
+    : QObject(edit), m_edit(edit), m_min(min), m_max(max)
+{
+    edit->installEventFilter(this);
+}
+
+void RangeField::setValue(int v)
+{
+    m_remembered = v;
+    m_edit->setText(QString::number(v));
+}
+
+int RangeField::typed() const
+{
+    bool ok = false;
+    const int v = m_edit->text().trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void RangeField::leave()
+{
+    const int v = typed();
+    if (v < m_min || v > m_max)
+        m_edit->setText(QString::number(m_remembered));
+    else
+        m_remembered = v;
+}
+
+bool RangeField::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == m_edit) {
+        if (ev->type() == QEvent::FocusIn) {
+            const int v = typed();
+            if (v >= m_min && v <= m_max)
+                m_remembered = v;
+        } else if (ev->type() == QEvent::FocusOut) {
+            leave();
+        }
+    }
+    return QObject::eventFilter(obj, ev);
+}
+
+std::function<bool(QChar)> keysOf(const KeyFilterValidator *v)
+{
+    return [v](QChar c) { return v->accepts(c); };
+}
+
+void dropRefused(GridControl &g, int row, int col, const KeyFilterValidator *v)
+{
+    const QString t = g.text(row, col);
+    QString kept = t;
+    v->fixup(kept);
+    if (kept != t)
+        g.setText(row, col, kept);
+}
+
+void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows)
+{
+    const int rows = MaxStudents + 2;
+    GridControl::UpdateBlocker block(g);
+    g.setMaxRows(rows);
+    g.setMaxCols(cols);
+    g.setGridFont(QStringLiteral("Arial"), 9, true);
+    g.setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    g.setRowHeadersVisible(true);
+    g.setRowHeaderText(1, QString());
+    g.setRowHeaderText(2, QString());
+    for (int r = 3; r <= rows; ++r)
+        g.setRowHeaderText(r, QString::number(r - 2));
+    g.setStaticText(CellRange::block(1, 1, 2, cols));
+    g.setLocked(CellRange::block(1, 1, 2, cols), true);
+    g.setTextColour(CellRange::block(1, 1, 2, cols), toQColor(st.opt.color_headings));
+    g.setTextColour(CellRange::block(3, 1, rows, cols), toQColor(st.opt.color_studinfo));
+    g.setFrozenRows(2);
+    g.setVisibleRows(visibleRows);
+}
+
+} // namespace vx

@@ -1,0 +1,83 @@
+// Small pieces the class and student dialogs share: colours, the size of
+// the large grid dialogs, Enter moving to the next control, number fields
+// that put back their value when left out of range, and the common look of
+// the student grids.
+#pragma once
+
+#include "settings/appstate.h"
+
+#include <QColor>
+#include <QObject>
+
+#include <functional>
+
+class QDialog;
+class QLineEdit;
+class QWidget;
+
+namespace vx
+{
+
+class GridControl;
+class HelpWindow;
+class KeyFilterValidator;
+
+inline QColor toQColor(const Colour &c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+// 640 by 480, grown by the screen's pixels per inch above 96.
+void sizeLargeGridDialog(QDialog &dlg);
+
+// Return and Enter in w move the focus on, as Tab does, instead of
+// pressing the dialog's default button.
+void enterMovesOn(QWidget *w);
+
+// Shows a field's text in the changed colour (or back in the normal one).
+void showFieldChanged(QLineEdit *e, bool changed, const AppState &st);
+
+// The help button and the F1 topic of a dialog.
+void connectHelp(QDialog &dlg, QWidget *helpButton, HelpWindow *help, int context);
+
+// A whole-number field with limits: the value in force is remembered when
+// the field is entered, and leaving it with something out of range or not a
+// number puts that value back.
+class RangeField : public QObject
+{
+public:
+    RangeField(QLineEdit *edit, int min, int max);
+    void setValue(int v);
+    void setLimits(int min, int max)
+    {
+        m_min = min;
+        m_max = max;
+    }
+    // The text as a whole number, 0 when it is not one.
+    int typed() const;
+    // What leaving the field does; also run before the field is read.
+    void leave();
+    int remembered() const { return m_remembered; }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override;
+
+private:
+    QLineEdit *m_edit;
+    int m_min, m_max;
+    int m_remembered = 0;
+};
+
+// A grid column's key filter from a validator. Refused keys never reach the
+// cell editor: a validator that strips the last key typed makes the editor
+// forget that anything was typed, and the cell would keep its old text.
+std::function<bool(QChar)> keysOf(const KeyFilterValidator *v);
+// Pasted text can still hold refused characters; this takes them out of a
+// cell after an edit.
+void dropRefused(GridControl &g, int row, int col, const KeyFilterValidator *v);
+
+// Rows, font, colours, frozen heading rows and row numbers shared by the
+// student grids: row 1 headings, row 2 empty, student k in row k + 2.
+void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows);
+
+} // namespace vx

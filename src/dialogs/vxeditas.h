@@ -1,0 +1,80 @@
+// The student entry grid: the first students of a new class, or more
+// students for the open one. The class changes only when OK commits.
+#pragma once
+
+#include "settings/appstate.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+namespace vx
+{
+
+class GridControl;
+class HelpWindow;
+class KeyFilterValidator;
+class Messages;
+
+class TFvxeditas : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int helpContext = 8070;
+
+    TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    ~TFvxeditas() override;
+
+    // Runs the dialog on cls (the open class, or the class being created).
+    // Returns true (aborted) when it was cancelled or cls has no students
+    // afterwards.
+    bool StudentEntry(classrec &cls, bool creation, const QString &caption);
+
+    // After StudentEntry: whether OK stored the grid into the class.
+    bool committed() const { return m_committed; }
+    // Whether the class had no students when the dialog opened.
+    bool startedEmpty() const { return m_existing == 0; }
+
+    GridControl *grid() const { return m_grid; }
+    // Delete Student (the button and F6).
+    void deleteStudent();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    struct Entry {
+        ShortString<20> name;
+        ShortString<10> studnum;
+        ShortString<10> homeform;
+        ShortString<12> telephone;
+        bool operator==(const Entry &) const = default;
+    };
+
+    void fillGrid();
+    Entry rowEntry(int row) const;
+    void tryAccept();
+    void commit();
+    void placeCursor();
+
+    AppState &m_state;
+    Messages &m_messages;
+    GridControl *m_grid;
+    std::unique_ptr<KeyFilterValidator> m_nameKeys, m_numberKeys, m_codeKeys, m_phoneKeys;
+    classrec *m_cls = nullptr;
+    bool m_creation = false;
+    bool m_changed = false;
+    bool m_committed = false;
+    bool m_deletedAny = false;
+    int m_existing = 0;
+    // The existing student (1..m_existing) each grid slot stands for; 0 for
+    // a row typed in this dialog. Rows only move up when one is deleted, so
+    // every kept student keeps its own marks.
+    std::array<int, MaxStudents> m_owner{};
+};
+
+} // namespace vx

@@ -1,0 +1,171 @@
+#include "dialogs/vxeditci.h"
+
+#include "core/messages.h"
+#include "dialogs/editsupport.h"
+#include "platform/keyfiltervalidator.h"
+#include "platform/qtext.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx
+{
+
+TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
+    : QDialog(parent), m_state(state), m_messages(messages),
+      m_codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
+      m_textKeys(std::make_unique<KeyFilterValidator>(TextKeys)),
+      m_digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys))
+{
+    setObjectName("Fvxeditci");
+    setWindowTitle("Edit Class Information");
+    setModal(true);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName("Edclassname");
+    m_name->setMaxLength(ClassNameLength);
+    m_name->setValidator(m_codeKeys.get());
+    m_desc = new QLineEdit(this);
+    m_desc->setObjectName("Edclassdesc");
+    m_desc->setMaxLength(20);
+    m_desc->setValidator(m_textKeys.get());
+    m_terms = new QLineEdit(this);
+    m_terms->setObjectName("Ednumofterms");
+    m_terms->setMaxLength(2);
+    m_terms->setValidator(m_digitKeys.get());
+    m_termsField = new RangeField(m_terms, 1, MaxTerms);
+    // A class always has a name: leaving the field empty brings the old one back.
+    connect(m_name, &QLineEdit::editingFinished, this, [this] {
+        if (m_open && m_name->text().isEmpty())
+            m_name->setText(ToQ(m_copy.classname));
+    });
+    for (QLineEdit *e : {m_name, m_desc, m_terms}) {
+        enterMovesOn(e);
+        connect(e, &QLineEdit::textEdited, this, [this, e] { showFieldChanged(e, true, m_state); });
+    }
+
+    auto *ok = new QPushButton("Ok", this);
+    ok->setObjectName("BbOk");
+    auto *cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("BbCancel");
+    auto *helpButton = new QPushButton("Help", this);
+    helpButton->setObjectName("BbHelp");
+    for (QPushButton *b : {ok, cancel, helpButton})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TFvxeditci::tryAccept);
+    connect(cancel, &QPushButton::clicked, this, &TFvxeditci::reject);
+    connectHelp(*this, helpButton, help, helpContext);
+
+    auto *fields = new QGridLayout;
+    auto *lbName = new QLabel("Name of Class", this);
+    auto *lbDesc = new QLabel("Class Description", this);
+    auto *lbTerms = new QLabel("Number of Terms (1-10)", this);
+    lbTerms->setObjectName("lbnumofterms");
+    lbName->setBuddy(m_name);
+    lbDesc->setBuddy(m_desc);
+    lbTerms->setBuddy(m_terms);
+    fields->addWidget(lbName, 0, 0);
+    fields->addWidget(m_name, 0, 1);
+    fields->addWidget(lbDesc, 1, 0);
+    fields->addWidget(m_desc, 1, 1);
+    fields->addWidget(lbTerms, 2, 0);
+    fields->addWidget(m_terms, 2, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {ok, cancel, helpButton})
+        buttons->addWidget(b);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(fields);
+    lay->addStretch();
+    lay->addLayout(buttons);
+    setTabOrder(m_name, m_desc);
+    setTabOrder(m_desc, m_terms);
+    setTabOrder(m_terms, ok);
+}
+
+TFvxeditci::~TFvxeditci() = default;
+
+bool TFvxeditci::EditClassInfo()
+{
+    const classrec &c = m_state.cls;
+    m_copy = Header{c.classname, c.classdesc, c.numofterms};
+    m_savedCopy = c.saved;
+    m_name->setText(ToQ(c.classname));
+    m_desc->setText(ToQ(c.classdesc));
+    // The current term must stay one of the class's terms.
+    m_termsField->setLimits(std::max<int>(1, c.currentterm), MaxTerms);
+    m_termsField->setValue(c.numofterms);
+    for (QLineEdit *e : {m_name, m_desc, m_terms})
+        showFieldChanged(e, false, m_state);
+    m_open = true;
+    const int result = exec();
+    m_open = false;
+    return result == QDialog::Accepted;
+}
+
+void TFvxeditci::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    m_name->setFocus();
+}
+
+TFvxeditci::Header TFvxeditci::readFields()
+{
+    m_termsField->leave();
+    Header h;
+    const std::string name = FromQ(m_name->text());
+    h.classname = name.empty() ? m_copy.classname : ShortString<20>(name);
+    if (name.empty())
+        m_name->setText(ToQ(m_copy.classname));
+    h.classdesc = FromQ(m_desc->text());
+    h.numofterms = static_cast<int16_t>(m_termsField->remembered());
+    return h;
+}
+
+void TFvxeditci::tryAccept()
+{
+    const Header h = readFields();
+    classrec &c = m_state.cls;
+    const bool changed = !(h.classname == m_copy.classname) || !(h.classdesc == m_copy.classdesc) ||
+                         h.numofterms != m_copy.numofterms;
+    const int before = c.numofterms;
+    c.classname = h.classname;
+    c.classdesc = h.classdesc;
+    c.numofterms = h.numofterms;
+    if (changed)
+        c.saved = false;
+    if (c.numofterms > before) {
+        c.termmarksok = false;
+        for (int k = before + 1; k <= c.numofterms; ++k) {
+            c.termweight[k] = 100.0;
+            c.termavg[k] = NoValue;
+            for (int s = 1; s <= MaxStudents; ++s)
+                c.students[s].termmarks[k] = NoValue;
+        }
+    }
+    accept();
+}
+
+void TFvxeditci::reject()
+{
+    if (!m_open) {
+        QDialog::reject();
+        return;
+    }
+    const Header h = readFields();
+    const bool changed = !(h.classname == m_copy.classname) || !(h.classdesc == m_copy.classdesc) ||
+                         h.numofterms != m_copy.numofterms;
+    if (changed && !m_messages.ShowMessage(MessageKind::Confirmation,
+                                           "Changes have been made.\rDiscard changes and exit ?"))
+        return;
+    // Nothing was written to the class yet, so the copy is already in force.
+    m_state.cls.saved = m_savedCopy;
+    QDialog::reject();
+}
+
+} // namespace vx

@@ -1,0 +1,60 @@
+// Edit Class Information: the name, description and number of terms of the
+// open class.
+#pragma once
+
+#include "settings/appstate.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace vx
+{
+
+class HelpWindow;
+class KeyFilterValidator;
+class Messages;
+class RangeField;
+
+class TFvxeditci : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int helpContext = 3240;
+
+    TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    ~TFvxeditci() override;
+
+    // True when OK closed the dialog.
+    bool EditClassInfo();
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    struct Header {
+        ShortString<20> classname;
+        ShortString<20> classdesc;
+        int16_t numofterms = 1;
+    };
+    Header readFields();
+    void tryAccept();
+
+    AppState &m_state;
+    Messages &m_messages;
+    QLineEdit *m_name;
+    QLineEdit *m_desc;
+    QLineEdit *m_terms;
+    RangeField *m_termsField;
+    std::unique_ptr<KeyFilterValidator> m_codeKeys, m_textKeys, m_digitKeys;
+    Header m_copy;
+    bool m_savedCopy = true;
+    bool m_open = false;
+};
+
+} // namespace vx

@@ -1,0 +1,43 @@
+// The confirmation list: a line of text, a list of names, another line and
+// "Are you sure ?", answered Yes or No.
+#pragma once
+
+#include "settings/appstate.h"
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+
+namespace vx
+{
+
+class HelpWindow;
+
+class TFvxshowls : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int helpContext = 8020;
+
+    TFvxshowls(AppState &state, HelpWindow *help, QWidget *parent = nullptr);
+
+    // Texts are Windows-1252. True when Yes was pressed.
+    bool ConfirmList(const std::string &above, const std::string &below,
+                     const std::vector<std::string> &lines);
+
+private:
+    AppState &m_state;
+    QLabel *m_above;
+    QLabel *m_below;
+    QListWidget *m_list;
+};
+
+// A confirmation list over parent, for callers without a dialog of their own.
+bool ConfirmList(AppState &state, HelpWindow *help, QWidget *parent, const std::string &above,
+                 const std::string &below, const std::vector<std::string> &lines);
+
+} // namespace vx

@@ -1,0 +1,41 @@
+// Select Multiple Students: the students in stored order with their term
+// marks, any number of them picked by clicking rows.
+#pragma once
+
+#include "settings/appstate.h"
+
+#include <QDialog>
+
+#include <vector>
+
+namespace vx
+{
+
+class GridControl;
+class HelpWindow;
+
+class TFvxssp : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int helpContext = 8010;
+
+    TFvxssp(AppState &state, HelpWindow *help, QWidget *parent = nullptr);
+
+    // Positions in students (stored order), ascending; none when cancelled.
+    // With f6Confirms, F6 chooses the selection as OK does.
+    std::vector<int> SelectStudents(bool f6Confirms = false);
+
+    GridControl *grid() const { return m_grid; }
+
+private:
+    void fill();
+
+    AppState &m_state;
+    GridControl *m_grid;
+    bool m_f6Confirms = false;
+};
+
+std::vector<int> SelectStudents(AppState &state, HelpWindow *help, QWidget *parent, bool f6Confirms = false);
+
+} // namespace vx

@@ -1,0 +1,520 @@
+// The student entry grid, the edit grid and Delete Students, driven through
+// the main window's commands with scripted message boxes.
+#include "dialogs/editsupport.h"
+#include "dialogs/vxeditas.h"
+#include "dialogs/vxeditsi.h"
+#include "dialogs/vxshowls.h"
+#include "dialogs/vxssp.h"
+#include "platform/gridcontrol.h"
+#include "settings/comments.h"
+#include "shell/commands.h"
+#include "shell/studentcommands.h"
+#include "shell/vxmain.h"
+#include "support/modaldriver.h"
+#include "support/scriptedmessages.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vx;
+using vx::test::typeCell;
+using vx::test::whenModal;
+
+namespace
+{
+
+// Students with marks, absences, lates and comments that tell them apart.
+void makeClass(classrec &c, const std::vector<std::string> &names)
+{
+    c.ResetToNoClass();
+    c.classname = "MATH10";
+    c.classdesc = "Grade 10 math";
+    c.classopen = true;
+    c.numofcats = 1;
+    c.catname[1] = "TESTS";
+    c.catweight[1] = 100;
+    c.numofmarks = 2;
+    c.marktotal[1] = c.marktotal[2] = 100;
+    c.markcat[1] = c.markcat[2] = 1;
+    int k = 0;
+    for (const std::string &n : names) {
+        ++k;
+        studentrec &s = c.students[c.AddStudent()];
+        s.name = n;
+        s.studnum = "10" + std::to_string(k);
+        s.homeform = "9" + std::string(1, char('A' + k));
+        s.telephone = "555-000" + std::to_string(k);
+        s.marks[1] = 10.0 * k;
+        s.marks[2] = 10.0 * k + 1;
+        s.catmarks[1] = 10.0 * k + 0.5;
+        s.termmarks[1] = 10.0 * k + 0.5;
+        s.absences = static_cast<int16_t>(k);
+        s.lates = static_cast<int16_t>(k + 10);
+        s.comments[2] = static_cast<int16_t>(k);
+    }
+    c.ResetOrder();
+    c.saved = true;
+    c.termmarksok = true;
+}
+
+// What the teacher typed or entered; the computed marks are the refresh's.
+bool sameData(const studentrec &a, const studentrec &b)
+{
+    return a.name == b.name && a.studnum == b.studnum && a.homeform == b.homeform &&
+           a.telephone == b.telephone && a.marks == b.marks && a.absences == b.absences &&
+           a.lates == b.lates && a.comments == b.comments;
+}
+
+const studentrec *findStudent(const classrec &c, const std::string &name)
+{
+    for (int i = 1; i <= c.numofstudents; ++i)
+        if (c.students[i].name == name)
+            return &c.students[i];
+    return nullptr;
+}
+
+struct Fixture {
+    AppState st;
+    test::ScriptedMessages msgs;
+    TFvxmain main{st, msgs, nullptr};
+    CommandContext ctx{st, msgs, main};
+    int refreshes = 0;
+    // The refresh recalculates; what the command left for it is noted first.
+    bool termmarksokAtRefresh = true;
+
+    explicit Fixture(const std::vector<std::string> &names)
+    {
+        makeClass(st.cls, names);
+        InstallCommands(ctx);
+        // The main grid's redisplay, counted.
+        ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
+            ++refreshes;
+            termmarksokAtRefresh = st.cls.termmarksok;
+            real();
+        };
+        main.updateCommands();
+        main.refreshStatusLine();
+    }
+};
+
+void press(QWidget &dlg, const char *button)
+{
+    auto *b = dlg.findChild<QPushButton *>(button);
+    QVERIFY2(b, button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void pressKey(GridControl &g, Qt::Key key)
+{
+    QLineEdit *e = test::cellEditor(g);
+    QTest::keyClick(e ? static_cast<QWidget *>(e) : static_cast<QWidget *>(g.mainView()), key);
+}
+
+} // namespace
+
+class TestStudents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void entryGridCommitKeepsEachStudentsData();
+    void entryGridCancel();
+    void gridColumnsFilterKeys();
+    void addStudentsRefusesTheSixtyFirst();
+    void entryGridWithNoStudentsLeftAsksFirst();
+    void editGridCommentsAndCounts();
+    void editGridFollowsDisplayOrder();
+    void editGridAddsStudentFromName();
+    void editGridDeleteThenCancelRestores();
+    void editGridDeleteDisabledForOne();
+    void deleteStudentsSome();
+    void deleteStudentsAllClosesClass();
+};
+
+void TestStudents::entryGridCommitKeepsEachStudentsData()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL", "DAVIS DAN"});
+    const classrec before = f.st.cls;
+    bool ran = false;
+    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+        ran = true;
+        GridControl &g = *d.grid();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Add Student Information"));
+        // The cursor waits in the first empty row.
+        QCOMPARE(g.activeRow(), 7);
+        QCOMPARE(g.activeCol(), 1);
+        // A middle student goes by F6, another by emptying its texts.
+        f.msgs.answers = {true};
+        g.setActiveCell(4, 1);
+        pressKey(g, Qt::Key_F6);
+        QCOMPARE(g.text(4, 1), QStringLiteral("CLARK CAL"));
+        typeCell(g, 3, 1, "");
+        typeCell(g, 3, 2, "");
+        typeCell(g, 3, 3, "");
+        typeCell(g, 4, 1, "CLARKE CAL");
+        QCOMPARE(g.textColour(4, 1), toQColor(f.st.opt.color_changed));
+        // New rows: a full one, one with only a telephone, one with only a number.
+        typeCell(g, 6, 1, "EVANS EVE");
+        typeCell(g, 6, 2, "9001");
+        typeCell(g, 7, 4, "555-1234");
+        typeCell(g, 8, 2, "777");
+        press(d, "BbOk");
+    });
+    AddStudents(f.ctx);
+    QVERIFY(ran);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{"Delete BAKER BEN ?"}));
+    const classrec &c = f.st.cls;
+    QCOMPARE(c.numofstudents, 4);
+    // Sorted by name: the nameless student first.
+    QCOMPARE(c.students[1].name.str(), std::string());
+    QCOMPARE(c.students[1].studnum.str(), std::string("777"));
+    QCOMPARE(c.students[2].name.str(), std::string("CLARKE CAL"));
+    QCOMPARE(c.students[3].name.str(), std::string("DAVIS DAN"));
+    QCOMPARE(c.students[4].name.str(), std::string("EVANS EVE"));
+    // Kept students keep everything but the texts they were given.
+    studentrec clark = before.students[3];
+    clark.name = "CLARKE CAL";
+    QVERIFY(sameData(c.students[2], clark));
+    QVERIFY(sameData(c.students[3], before.students[4]));
+    const studentrec &eve = c.students[4];
+    QCOMPARE(eve.studnum.str(), std::string("9001"));
+    QCOMPARE(eve.marks[1], -1.0);
+    QCOMPARE(eve.termmarks[1], -1.0);
+    QCOMPARE(eve.absences, int16_t(0));
+    QCOMPARE(eve.comments[2], int16_t(-1));
+    QVERIFY(!findStudent(c, "ADAMS AMY"));
+    QVERIFY(!c.saved);
+    QVERIFY(!f.termmarksokAtRefresh);
+    QVERIFY(f.refreshes > 0);
+}
+
+void TestStudents::entryGridCancel()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN"});
+    const classrec before = f.st.cls;
+    // Untouched: Cancel asks nothing.
+    whenModal<TFvxeditas>([&](TFvxeditas &d) { press(d, "BbCancel"); });
+    AddStudents(f.ctx);
+    QVERIFY(f.msgs.shown.empty());
+
+    // Changed: No stays, Yes leaves the class as it was.
+    bool stayed = false;
+    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+        GridControl &g = *d.grid();
+        typeCell(g, 5, 1, "NEW KID");
+        typeCell(g, 3, 4, "999-9999");
+        g.setActiveCell(4, 1);
+        f.msgs.answers = {true, false, true};
+        pressKey(g, Qt::Key_F6);
+        press(d, "BbCancel");
+        stayed = d.isVisible();
+        press(d, "BbCancel");
+    });
+    AddStudents(f.ctx);
+    QVERIFY(stayed);
+    const std::string ask = "Changes have been made.\rDiscard changes and exit ?";
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{"Delete BAKER BEN ?", ask, ask}));
+    QVERIFY(f.st.cls == before);
+}
+
+void TestStudents::gridColumnsFilterKeys()
+{
+    struct Case {
+        int col;
+        QString typed, kept;
+    };
+    // The last key of a name is refused: the rest must still be kept.
+    const QList<Case> entry = {{1, "O'NEIL, J.#*", "O'NEIL, J."},
+                               {2, "12/3.4-5x", "123.4-5"},
+                               {3, "9-B/2", "9-B"},
+                               {4, "(555) 12-34#5", "(555)12-345"}};
+    const QList<Case> edit = {{1, "ABLE#ANN", "ABLEANN"}, {TFvxeditsi::firstCommentCol, "1a2", "012"}};
+    Fixture f({"ADAMS AMY"});
+    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+        for (const Case &k : entry) {
+            typeCell(*d.grid(), 4, k.col, k.typed);
+            QCOMPARE(d.grid()->text(4, k.col), k.kept);
+        }
+        // Pasted text loses the refused characters too.
+        d.grid()->setActiveCell(5, 4);
+        test::cellEditor(*d.grid())->insert("555 #12");
+        d.grid()->commitEdit();
+        QCOMPARE(d.grid()->text(5, 4), QStringLiteral("55512"));
+        d.done(QDialog::Rejected);
+    });
+    AddStudents(f.ctx);
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        for (const Case &k : edit) {
+            typeCell(*d.grid(), 3, k.col, k.typed);
+            QCOMPARE(d.grid()->text(3, k.col), k.kept);
+        }
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("ABLEANN"));
+    QCOMPARE(f.st.cls.students[1].comments[1], int16_t(12));
+}
+
+void TestStudents::addStudentsRefusesTheSixtyFirst()
+{
+    std::vector<std::string> names;
+    for (int k = 1; k <= MaxStudents; ++k)
+        names.push_back("S" + std::to_string(100 + k));
+    Fixture f(names);
+    bool opened = false;
+    QTimer::singleShot(100, [&] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = true;
+            d->done(QDialog::Rejected);
+        }
+    });
+    AddStudents(f.ctx);
+    QTest::qWait(150);
+    QVERIFY(!opened);
+    QCOMPARE(f.msgs.texts(),
+             (std::vector<std::string>{"The maximum number of students is 60.\rNo more students allowed."}));
+    QCOMPARE(f.msgs.shown[0].kind, MessageKind::Information);
+}
+
+void TestStudents::entryGridWithNoStudentsLeftAsksFirst()
+{
+    Fixture f({"ADAMS AMY"});
+    bool stayed = false;
+    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+        GridControl &g = *d.grid();
+        for (int col = 1; col <= 4; ++col)
+            typeCell(g, 3, col, "");
+        f.msgs.answers = {false, true};
+        press(d, "BbOk");
+        stayed = d.isVisible();
+        press(d, "BbOk");
+    });
+    AddStudents(f.ctx);
+    QVERIFY(stayed);
+    const std::string warn =
+        "Class must contain at least one student.\rClass MATH10 will be removed.\rContinue this operation?";
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{warn, warn}));
+    QCOMPARE(f.st.cls.numofstudents, 0);
+    QVERIFY(!f.st.cls.classopen);
+}
+
+void TestStudents::editGridCommentsAndCounts()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN"});
+    const char text[] = "7 Works well with others\r\n12 Must hand in homework\r\n";
+    std::FILE *file = fmemopen(const_cast<char *>(text), sizeof text - 1, "r");
+    LoadCommentsFrom(f.st.comments, file);
+    std::fclose(file);
+    f.st.cls.students[1].comments[3] = 12;
+
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        GridControl &g = *d.grid();
+        const int c1 = TFvxeditsi::firstCommentCol;
+        // Stored comments show with three digits, none as an empty cell.
+        QCOMPARE(g.text(3, c1 + 1), QStringLiteral("001"));
+        QCOMPARE(g.text(3, c1 + 2), QStringLiteral("012"));
+        QCOMPARE(g.text(3, c1), QString());
+        typeCell(g, 3, c1, "7");
+        QCOMPARE(g.text(3, c1), QStringLiteral("007"));
+        QCOMPARE(f.st.cls.students[1].comments[1], int16_t(7));
+        QCOMPARE(d.commentInfo()->text(), QStringLiteral("Works well with others"));
+        g.setActiveCell(3, c1 + 2);
+        QCOMPARE(d.commentInfo()->text(), QStringLiteral("Must hand in homework"));
+        g.setActiveCell(3, 1);
+        QCOMPARE(d.commentInfo()->text(), QString());
+        // Clearing a comment leaves no comment; a number without a text shows nothing.
+        typeCell(g, 4, c1 + 1, "");
+        QCOMPARE(f.st.cls.students[2].comments[2], int16_t(-1));
+        typeCell(g, 4, c1 + 4, "5");
+        QCOMPARE(d.commentInfo()->text(), QString());
+        typeCell(g, 4, 5, "12");
+        typeCell(g, 4, 6, "");
+        QCOMPARE(f.st.cls.students[2].absences, int16_t(12));
+        QCOMPARE(f.st.cls.students[2].lates, int16_t(0));
+        QCOMPARE(g.textColour(4, 5), toQColor(f.st.opt.color_changed));
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(f.st.cls.students[2].comments[5], int16_t(5));
+    QVERIFY(!f.st.cls.saved);
+    QVERIFY(f.msgs.shown.empty());
+    QCOMPARE(f.refreshes, 1);
+}
+
+void TestStudents::editGridFollowsDisplayOrder()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+    f.st.cls.students[1].homeform = "9Z";
+    f.st.cls.students[2].homeform = "9M";
+    f.st.cls.students[3].homeform = "9A";
+    f.main.setSortKey("Home Form");
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        GridControl &g = *d.grid();
+        QCOMPARE(g.activeRow(), 4);
+        QCOMPARE(g.activeCol(), 3);
+        QCOMPARE(g.text(3, 1), QStringLiteral("CLARK CAL"));
+        QCOMPARE(g.text(5, 1), QStringLiteral("ADAMS AMY"));
+        typeCell(g, 3, 1, "AARON CAL");
+        typeCell(g, 5, 2, "4242");
+        press(d, "BbOk");
+    });
+    // The main grid asks for the second displayed row, home form column.
+    OpenEditStudentInfo(f.ctx, 2, 3);
+    const classrec &c = f.st.cls;
+    QCOMPARE(c.students[1].name.str(), std::string("AARON CAL"));
+    QCOMPARE(c.students[1].homeform.str(), std::string("9A"));
+    QCOMPARE(c.students[1].marks[1], 30.0);
+    QCOMPARE(findStudent(c, "ADAMS AMY")->studnum.str(), std::string("4242"));
+}
+
+void TestStudents::editGridAddsStudentFromName()
+{
+    Fixture f({"BAKER BEN", "CLARK CAL"});
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        GridControl &g = *d.grid();
+        // Only the name of the row after the class is open.
+        QVERIFY(g.isLocked(5, 2));
+        QVERIFY(!g.isLocked(5, 1));
+        QVERIFY(g.isLocked(6, 1));
+        typeCell(g, 5, 1, "ABLE ANN");
+        QCOMPARE(f.st.cls.numofstudents, 3);
+        QVERIFY(!g.isLocked(5, 2));
+        QVERIFY(!g.isLocked(6, 1));
+        typeCell(g, 5, 5, "3");
+        // Enter on the last student's row goes to a new student's name.
+        g.setActiveCell(5, 4);
+        pressKey(g, Qt::Key_Return);
+        QCOMPARE(g.activeRow(), 6);
+        QCOMPARE(g.activeCol(), 1);
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    const classrec &c = f.st.cls;
+    QCOMPARE(c.numofstudents, 3);
+    QCOMPARE(c.students[1].name.str(), std::string("ABLE ANN"));
+    QCOMPARE(c.students[1].absences, int16_t(3));
+    QCOMPARE(c.students[1].marks[1], -1.0);
+    QCOMPARE(c.students[1].comments[1], int16_t(-1));
+    QCOMPARE(c.students[2].marks[1], 10.0);
+}
+
+void TestStudents::editGridDeleteThenCancelRestores()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+    const classrec before = f.st.cls;
+    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        GridControl &g = *d.grid();
+        typeCell(g, 3, 4, "111-1111");
+        g.setActiveCell(4, 2);
+        f.msgs.answers = {true};
+        press(d, "BnDeleteStudent");
+        QCOMPARE(f.st.cls.numofstudents, 2);
+        QCOMPARE(g.text(4, 1), QStringLiteral("CLARK CAL"));
+        QVERIFY(!f.st.cls.termmarksok);
+        typeCell(g, 4, 1, "CLARK CARL");
+        QCOMPARE(f.st.cls.students[2].name.str(), std::string("CLARK CARL"));
+        f.msgs.answers = {true};
+        press(d, "BbCancel");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(f.msgs.texts(),
+             (std::vector<std::string>{"Delete BAKER BEN?",
+                                       "Changes have been made.\rDiscard changes and exit ?"}));
+    QVERIFY(f.st.cls == before);
+    QCOMPARE(f.refreshes, 0);
+}
+
+void TestStudents::editGridDeleteDisabledForOne()
+{
+    for (int n : {1, 2}) {
+        std::vector<std::string> names;
+        for (int k = 1; k <= n; ++k)
+            names.push_back("S" + std::to_string(k));
+        Fixture f(names);
+        bool enabled = true;
+        whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+            enabled = d.findChild<QPushButton *>("BnDeleteStudent")->isEnabled();
+            // F6 follows the button.
+            pressKey(*d.grid(), Qt::Key_F6);
+            press(d, "BbCancel");
+        });
+        f.msgs.answers = {false};
+        OpenEditStudentInfo(f.ctx, 1, 1);
+        QCOMPARE(enabled, n > 1);
+        QCOMPARE(f.msgs.shown.size(), size_t(n > 1 ? 1 : 0));
+        QCOMPARE(f.st.cls.numofstudents, n);
+    }
+}
+
+void TestStudents::deleteStudentsSome()
+{
+    struct Case {
+        bool yes;
+        std::vector<std::string> messages;
+        int left;
+    };
+    for (const Case &k : {Case{false, {"Operation aborted"}, 3}, Case{true, {" 2 student(s) deleted."}, 1}}) {
+        Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+        const studentrec baker = f.st.cls.students[2];
+        QStringList listed;
+        QString below;
+        whenModal<TFvxssp>([&](TFvxssp &d) {
+            GridControl &g = *d.grid();
+            QCOMPARE(g.text(1, 4), QStringLiteral("T1"));
+            QCOMPARE(g.text(2, 4), QStringLiteral("100"));
+            QCOMPARE(g.text(4, 4), QStringLiteral(" 20"));
+            QVERIFY(g.selectedRows().isEmpty());
+            g.setRowSelected(5, true);
+            g.setRowSelected(3, true);
+            press(d, "BbOk");
+        });
+        whenModal<TFvxshowls>([&](TFvxshowls &d) {
+            auto *list = d.findChild<QListWidget *>();
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            below = d.findChild<QLabel *>("Lbinstr2")->text();
+            press(d, k.yes ? "BbYes" : "BbNo");
+        });
+        DeleteStudents(f.ctx);
+        QCOMPARE(listed, (QStringList{"ADAMS AMY", "CLARK CAL"}));
+        QCOMPARE(below, QStringLiteral("Delete these students..."));
+        QCOMPARE(f.msgs.texts(), k.messages);
+        QCOMPARE(f.st.cls.numofstudents, k.left);
+        QCOMPARE(f.st.cls.saved, !k.yes);
+        if (k.yes) {
+            QVERIFY(sameData(f.st.cls.students[1], baker));
+            QVERIFY(!f.termmarksokAtRefresh);
+        }
+    }
+}
+
+void TestStudents::deleteStudentsAllClosesClass()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+    QString below;
+    whenModal<TFvxssp>([&](TFvxssp &d) {
+        press(d, "BnSelectall");
+        QCOMPARE(d.grid()->selectedRows(), (QList<int>{3, 4, 5}));
+        // Here F6 chooses the selection.
+        QTest::keyClick(static_cast<QWidget *>(d.grid()->mainView()), Qt::Key_F6);
+    });
+    whenModal<TFvxshowls>([&](TFvxshowls &d) {
+        below = d.findChild<QLabel *>("Lbinstr2")->text();
+        press(d, "BbYes");
+    });
+    f.main.action("MnDeleteStudents")->trigger();
+    QCOMPARE(below, QStringLiteral("Deleting all students will remove this class."));
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{" 3 student(s) deleted.\rClass MATH10 removed."}));
+    QVERIFY(!f.st.cls.classopen);
+    QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QString());
+    QVERIFY(!f.main.action("MnAddStudents")->isEnabled());
+}
+
+QTEST_MAIN(TestStudents)
+#include "tst_students.moc"
