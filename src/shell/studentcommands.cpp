@@ -1,5 +1,7 @@
 #include "shell/studentcommands.h"
 
+#include "shell/maingrid.h"
+
 #include "core/messages.h"
 #include "dialogs/vxcreate.h"
 #include "dialogs/vxeditas.h"
@@ -193,6 +195,8 @@ void InstallStudentCommands(CommandContext &ctx)
     main.setCommand("MnEditStudentInfo", [&ctx] { OpenEditStudentInfo(ctx, 1, 1); });
     main.setCommand("MnEditClassInfo", [&ctx] { EditClassInfo(ctx); });
     main.setPanelCommand("PanClassname", [&ctx] { EditClassInfo(ctx); });
+    QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::editStudentInfo, &main,
+                     [&ctx](int position, int field) { OpenEditStudentInfo(ctx, position, field); });
 }
 
 } // namespace vx
