@@ -21,6 +21,12 @@ bool KeyFilterValidator::accepts(QChar c) const
 
 QValidator::State KeyFilterValidator::validate(QString &input, int &pos) const
 {
+    // A refused key just typed is refused as a whole, so the line edit keeps
+    // its text and remembers that it was edited; taking the key out of the
+    // text here instead would clear that mark and lose the edit in a grid.
+    if (pos >= 1 && pos <= input.size() && !accepts(input[pos - 1]))
+        return Invalid;
+    // Pasted or set text keeps what the set allows.
     QString kept;
     kept.reserve(input.size());
     int newPos = pos;
@@ -37,8 +43,12 @@ QValidator::State KeyFilterValidator::validate(QString &input, int &pos) const
 
 void KeyFilterValidator::fixup(QString &input) const
 {
-    int pos = 0;
-    validate(input, pos);
+    QString kept;
+    kept.reserve(input.size());
+    for (QChar c : std::as_const(input))
+        if (accepts(c))
+            kept += c;
+    input = kept;
 }
 
 } // namespace vx

@@ -46,6 +46,18 @@ private slots:
         QCOMPARE(pos, 3);
     }
 
+    void aRefusedKeyKeepsTheEditMark()
+    {
+        // Grid cells commit only an edited editor; a refused key at the end
+        // of the typing must not make the cell look untouched.
+        QLineEdit edit;
+        edit.setValidator(new KeyFilterValidator(NameKeys, &edit));
+        edit.show();
+        QTest::keyClicks(&edit, "O'NEIL#");
+        QCOMPARE(edit.text(), QString("O'NEIL"));
+        QVERIFY(edit.isModified());
+    }
+
     void pastedTextIsFiltered()
     {
         QLineEdit edit;
