@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -149,6 +152,36 @@ void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleR
     g.setTextColour(CellRange::block(3, 1, rows, cols), toQColor(st.opt.color_studinfo));
     g.setFrozenRows(2);
     g.setVisibleRows(visibleRows);
+}
+
+DialogButtons makeDialogButtons(QDialog &dlg)
+{
+    DialogButtons b{new QPushButton("Ok", &dlg), new QPushButton("Cancel", &dlg), new QPushButton("Help", &dlg)};
+    b.ok->setObjectName("BbOk");
+    b.cancel->setObjectName("BbCancel");
+    b.help->setObjectName("BbHelp");
+    for (QPushButton *p : {b.ok, b.cancel, b.help})
+        p->setAutoDefault(false);
+    return b;
+}
+
+QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms)
+{
+    auto *fields = new QGridLayout;
+    auto *lbName = new QLabel("Name of Class", &dlg);
+    auto *lbDesc = new QLabel("Class Description", &dlg);
+    auto *lbTerms = new QLabel("Number of Terms (1-10)", &dlg);
+    lbTerms->setObjectName("lbnumofterms");
+    lbName->setBuddy(name);
+    lbDesc->setBuddy(desc);
+    lbTerms->setBuddy(terms);
+    fields->addWidget(lbName, 0, 0);
+    fields->addWidget(name, 0, 1);
+    fields->addWidget(lbDesc, 1, 0);
+    fields->addWidget(desc, 1, 1);
+    fields->addWidget(lbTerms, 2, 0);
+    fields->addWidget(terms, 2, 1);
+    return fields;
 }
 
 } // namespace vx

@@ -12,7 +12,9 @@
 #include <functional>
 
 class QDialog;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace vx
@@ -36,6 +38,17 @@ void enterMovesOn(QWidget *w);
 
 // Shows a field's text in the changed colour (or back in the normal one).
 void showFieldChanged(QLineEdit *e, bool changed, const AppState &st);
+
+// OK, Cancel and Help with their object names; none is pressed by Enter.
+struct DialogButtons {
+    QPushButton *ok;
+    QPushButton *cancel;
+    QPushButton *help;
+};
+DialogButtons makeDialogButtons(QDialog &dlg);
+
+// The class name, description and number-of-terms fields with their labels.
+QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms);
 
 // The help button and the F1 topic of a dialog.
 void connectHelp(QDialog &dlg, QWidget *helpButton, HelpWindow *help, int context);

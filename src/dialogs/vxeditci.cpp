@@ -48,32 +48,13 @@ TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QW
         connect(e, &QLineEdit::textEdited, this, [this, e] { showFieldChanged(e, true, m_state); });
     }
 
-    auto *ok = new QPushButton("Ok", this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("BbCancel");
-    auto *helpButton = new QPushButton("Help", this);
-    helpButton->setObjectName("BbHelp");
-    for (QPushButton *b : {ok, cancel, helpButton})
-        b->setAutoDefault(false);
+    const DialogButtons bb = makeDialogButtons(*this);
+    QPushButton *ok = bb.ok, *cancel = bb.cancel, *helpButton = bb.help;
     connect(ok, &QPushButton::clicked, this, &TFvxeditci::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxeditci::reject);
     connectHelp(*this, helpButton, help, helpContext);
 
-    auto *fields = new QGridLayout;
-    auto *lbName = new QLabel("Name of Class", this);
-    auto *lbDesc = new QLabel("Class Description", this);
-    auto *lbTerms = new QLabel("Number of Terms (1-10)", this);
-    lbTerms->setObjectName("lbnumofterms");
-    lbName->setBuddy(m_name);
-    lbDesc->setBuddy(m_desc);
-    lbTerms->setBuddy(m_terms);
-    fields->addWidget(lbName, 0, 0);
-    fields->addWidget(m_name, 0, 1);
-    fields->addWidget(lbDesc, 1, 0);
-    fields->addWidget(m_desc, 1, 1);
-    fields->addWidget(lbTerms, 2, 0);
-    fields->addWidget(m_terms, 2, 1);
+    QGridLayout *fields = classHeaderFields(*this, m_name, m_desc, m_terms);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
