@@ -79,7 +79,7 @@ TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
     const Column columns[] = {
         {"PanNumber", "##", 4, Qt::AlignLeft},
         {"PanClass", "Class", 14, Qt::AlignLeft},
-        {"PanDescription", "Description", 38, Qt::AlignLeft},
+        {"PanDescription", "Description", 36, Qt::AlignLeft},
         {"PanStudents", "Students", 45, Qt::AlignRight},
         {"PanMarks", "Marks", 51, Qt::AlignRight},
         {"PanTerm", "Term", 55, Qt::AlignRight},
@@ -95,8 +95,16 @@ TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
         auto *p = new QLabel(c.text, this);
         p->setObjectName(c.name);
         p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        p->setMargin(0);
         p->setAlignment(c.align | Qt::AlignVCenter);
         p->setFixedWidth(right - left);
+        // "Students" and "Term" stand over narrow number columns: shrink
+        // the heading until it fits inside its frame.
+        QFont f = p->font();
+        const int room = right - left - 2 * p->frameWidth() - 2;
+        while (QFontMetrics(f).horizontalAdvance(p->text()) > room && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        p->setFont(f);
         header->addWidget(p);
         left = right;
     }
