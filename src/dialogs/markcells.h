@@ -27,14 +27,6 @@ QString MarkCellText(double mark, const std::string &markFormat);
 // text that is not a number counts as 0.
 double MarkFromCell(const GridControl &grid, int row, int col);
 
-// Keeps the keyboard in the grid's open cell editor: whenever the grid view
-// itself takes the focus (window activation, a button, a message box) it is
-// handed on, with the text selected so that a typed key replaces it.
-void KeepFocusInCellEditor(GridControl &grid);
-
-// Gives the focus to the grid, and so to its open cell editor.
-void FocusGrid(GridControl &grid);
-
 // Sizes a grid dialog: 640 by 480 logical pixels, which Qt scales up on
 // screens denser than 96 dpi.
 void SizeGridDialog(QWidget &dialog);

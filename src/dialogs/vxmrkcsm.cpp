@@ -74,7 +74,6 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     for (int r = frozenRows + 1; r <= gridRows; ++r)
         m_grid->setRowHeaderText(r, QString::number(r - frozenRows));
     m_grid->setEditMode(GridControl::EditMode::Permanent);
-    KeepFocusInCellEditor(*m_grid);
 
     auto *ok = new QPushButton("Ok", this);
     ok->setObjectName("BbOk");
@@ -121,7 +120,7 @@ bool TFvxmrkcsm::changeMarks(int startRow, int startMark, SortKey sortKey, const
     m_saved = c.saved;
     m_marksChanged = false;
     prepare(startRow, startMark, sortKey, pick);
-    FocusGrid(*m_grid);
+    m_grid->focusEditor();
     exec();
     m_backup.reset();
     return m_marksChanged;
@@ -219,7 +218,7 @@ void TFvxmrkcsm::clearMark()
 {
     const int row = m_grid->activeRow(), col = m_grid->activeCol();
     if (!m_grid->isAncestorOf(QApplication::focusWidget()))
-        FocusGrid(*m_grid);
+        m_grid->focusEditor();
     if (!isMarkCell(row, col))
         return;
     classrec &c = m_state.cls;
@@ -245,7 +244,7 @@ void TFvxmrkcsm::reject()
     if (m_marksChanged) {
         if (!m_messages.ShowMessage(MessageKind::Confirmation,
                                     "Changes have been made.\rDiscard changes and exit ?")) {
-            FocusGrid(*m_grid);
+            m_grid->focusEditor();
             return;
         }
         classrec &c = m_state.cls;

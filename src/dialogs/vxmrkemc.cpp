@@ -52,7 +52,6 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     for (int r = FirstStudentRow; r <= gridRows; ++r)
         m_grid->setRowHeaderText(r, QString::number(r - 2));
     m_grid->setEditMode(GridControl::EditMode::Permanent);
-    KeepFocusInCellEditor(*m_grid);
 
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("BbOk");
@@ -139,7 +138,7 @@ void TFvxmrkemc::prepare(int n)
 bool TFvxmrkemc::enterScores(int n)
 {
     prepare(n);
-    FocusGrid(*m_grid);
+    m_grid->focusEditor();
     return exec() == QDialog::Accepted;
 }
 
@@ -163,7 +162,7 @@ void TFvxmrkemc::clearMark()
 {
     const int row = m_grid->activeRow(), col = m_grid->activeCol();
     if (!m_grid->isAncestorOf(QApplication::focusWidget()))
-        FocusGrid(*m_grid);
+        m_grid->focusEditor();
     if (!isMarkCell(row, col))
         return;
     m_grid->clearTexts(CellRange::cell(row, col));
@@ -184,7 +183,7 @@ void TFvxmrkemc::reject()
         QDialog::reject();
         return;
     }
-    FocusGrid(*m_grid);
+    m_grid->focusEditor();
 }
 
 } // namespace vx

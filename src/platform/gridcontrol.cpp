@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -372,9 +374,11 @@ public:
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override
     {
-        QStyleOptionViewItem opt = option;
-        opt.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(p, opt, idx);
+        if (!paintStatic(p, option, idx)) {
+            QStyleOptionViewItem opt = option;
+            opt.state &= ~QStyle::State_HasFocus;
+            QStyledItemDelegate::paint(p, opt, idx);
+        }
         auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
         if (m_grid->m_selection == GridControl::Selection::ActiveCell && view &&
             view->currentIndex() == idx) {
@@ -426,8 +430,75 @@ public:
     }
 
 private:
+    // The standard item painting lays every cell's text out afresh, tens of
+    // milliseconds for a screen of marks. Cells that never get an editor are
+    // drawn here from texts laid out once; a mark book holds few distinct
+    // ones, and the result matches the standard look. Selected and disabled
+    // cells, and texts too long for their cell, are left to the standard painting.
+    bool paintStatic(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const
+    {
+        if (m_model->editable(idx.row(), idx.column()) || (option.state & QStyle::State_Selected) ||
+            !(option.state & QStyle::State_Enabled))
+            return false;
+        const GridCell &cell = m_model->at(idx.row(), idx.column());
+        const QRect r = option.rect;
+        const QStaticText *st = nullptr;
+        QRect inner = r;
+        if (!cell.text.isEmpty()) {
+            const bool compact = m_grid->m_compactText;
+            const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+            const int margin =
+                compact ? 2 : style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+            inner = r.adjusted(margin, 0, -margin, 0);
+            st = &laidOut(cell.text, option.font);
+            if (!compact && st->size().width() > inner.width())
+                return false; // the standard painting elides it
+        }
+        if (cell.bg.isValid())
+            p->fillRect(r, cell.bg);
+        if (!st)
+            return true;
+        p->setPen(cell.fg.isValid() ? cell.fg : option.palette.color(QPalette::Text));
+        p->setFont(option.font);
+        const QSizeF size = st->size();
+        qreal x = inner.left();
+        if (cell.align == GridControl::Align::Centre)
+            x = inner.left() + (inner.width() - size.width()) / 2;
+        else if (cell.align == GridControl::Align::Right)
+            x = inner.left() + inner.width() - size.width();
+        const qreal y = r.top() + (r.height() - size.height()) / 2;
+        p->save();
+        p->setClipRect(r);
+        p->drawStaticText(QPointF(x, y), *st);
+        p->restore();
+        return true;
+    }
+
+    const QStaticText &laidOut(const QString &text, const QFont &font) const
+    {
+        if (font != m_cacheFont) {
+            m_cache.clear();
+            m_cacheFont = font;
+        }
+        auto it = m_cache.find(text);
+        if (it == m_cache.end()) {
+            // Names make the cache grow with every class shown; starting
+            // again is cheaper than keeping every text of the run.
+            if (m_cache.size() > 4000)
+                m_cache.clear();
+            QStaticText st(text);
+            st.setTextFormat(Qt::PlainText);
+            st.setPerformanceHint(QStaticText::AggressiveCaching);
+            st.prepare(QTransform(), font);
+            it = m_cache.insert(text, st);
+        }
+        return *it;
+    }
+
     GridControl *m_grid;
     GridModel *m_model;
+    mutable QHash<QString, QStaticText> m_cache;
+    mutable QFont m_cacheFont;
 };
 
 // ---------------------------------------------------------------- control
@@ -773,6 +844,12 @@ void GridControl::applyFont()
     syncSections();
 }
 
+void GridControl::setCompactText(bool on)
+{
+    m_compactText = on;
+    applyToViews([](QTableView *v) { v->viewport()->update(); });
+}
+
 void GridControl::setBackgroundColour(const QColor &c)
 {
     m_background = c;
@@ -1103,6 +1180,24 @@ bool GridControl::isEditing() const
     return m_editor != nullptr;
 }
 
+// A view that is closing its editor hands the focus back to itself first;
+// that editor must not take it again.
+bool GridControl::editorIsLive() const
+{
+    return m_editor && m_editView &&
+           m_editView->indexWidget(m_model->index(m_editRow, m_editCol)) == m_editor.data();
+}
+
+void GridControl::focusEditor()
+{
+    if (!editorIsLive()) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_editor->setFocus(Qt::OtherFocusReason);
+    m_editor->selectAll();
+}
+
 bool GridControl::commitEdit()
 {
     QLineEdit *e = m_editor;
@@ -1270,7 +1365,10 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
         if (!ke->text().isEmpty() && ke->text()[0].isPrint())
             return true;
     } else if (event->type() == QEvent::FocusIn) {
-        if (!m_editor)
+        // Keys sent to the view while an editor stays open would be lost.
+        if (m_editMode == EditMode::Permanent && editorIsLive())
+            focusEditor();
+        else if (!m_editor)
             QMetaObject::invokeMethod(
                 this, [this] { openEditorIfPermanent(); }, Qt::QueuedConnection);
     }

@@ -99,6 +99,10 @@ public:
     void setGridFont(const QString &family, int points, bool bold);
     void setGridFont(const QFont &font);
     QFont gridFont() const { return m_font; }
+    // Texts 2 pixels from the cell edges, cut at the edge when too long
+    // rather than shortened with an ellipsis: for grids whose column widths
+    // are measured to fit their texts exactly. Applies to cells without an editor.
+    void setCompactText(bool on);
     void setBackgroundColour(const QColor &c);
     QColor backgroundColour() const { return m_background; }
     // Keys that the grid hands to its owner (keyPressed) instead of acting on them.
@@ -165,6 +169,9 @@ public:
     // the typed value was refused and the cell kept its old text.
     bool commitEdit();
     bool isEditing() const;
+    // Gives the keyboard to the open cell editor with its text selected, so a
+    // typed key replaces it; to the grid itself when no editor is open.
+    void focusEditor();
 
     // --- printing
     void setPrintSettings(const PrintSettings &p) { m_print = p; }
@@ -200,6 +207,7 @@ private:
     void moveTo(int row0, int col0); // 0-based, with leave event and editor
     void openEditorIfPermanent();
     void closeOpenEditor(); // without committing
+    bool editorIsLive() const;
     QTableView *viewFor(int row0, int col0) const;
     void layoutOverlays();
     void syncSections();
@@ -228,6 +236,7 @@ private:
     EnterAction m_enterAction = EnterAction::MoveDown;
     Selection m_selection = Selection::ActiveCell;
     bool m_gridLines = true;
+    bool m_compactText = false;
     bool m_rowHeaders = true;
     bool m_colHeaders = false;
     QFont m_font;

@@ -10,12 +10,7 @@
 #include "shell/vxmain.h"
 
 #include <QAction>
-#include <QHash>
 #include <QLayout>
-#include <QPainter>
-#include <QStaticText>
-#include <QStyledItemDelegate>
-#include <QTableView>
 
 namespace vx
 {
@@ -36,78 +31,6 @@ GridControl::Align toAlign(CellAlign a)
 {
     return a == CellAlign::Left ? GridControl::Align::Left : GridControl::Align::Centre;
 }
-
-// The grid is read-only: its cells need drawing but never an editor. The
-// standard item painting lays out every cell's text afresh, which made a
-// full screen of marks cost tens of milliseconds; the few distinct texts of
-// a mark book are laid out once and kept.
-class StaticCellDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override
-    {
-        const QRect r = option.rect;
-        if (const QVariant bg = idx.data(Qt::BackgroundRole); bg.isValid())
-            p->fillRect(r, bg.value<QColor>());
-        const QString text = idx.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            const QVariant fg = idx.data(Qt::ForegroundRole);
-            p->setPen(fg.isValid() ? fg.value<QColor>() : option.palette.color(QPalette::Text));
-            p->setFont(option.font);
-            const QStaticText &st = laidOut(text, option.font);
-            const QSizeF size = st.size();
-            const QRect inner = r.adjusted(Margin, 0, -Margin, 0);
-            const int align = idx.data(Qt::TextAlignmentRole).toInt();
-            qreal x = inner.left();
-            if (align & Qt::AlignHCenter)
-                x = inner.left() + (inner.width() - size.width()) / 2;
-            else if (align & Qt::AlignRight)
-                x = inner.right() - size.width();
-            const qreal y = r.top() + (r.height() - size.height()) / 2;
-            p->save();
-            p->setClipRect(r);
-            p->drawStaticText(QPointF(x, y), st);
-            p->restore();
-        }
-        auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-        if (view && view->currentIndex() == idx) {
-            p->save();
-            p->setPen(QPen(Qt::black, 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
-            p->restore();
-        }
-    }
-
-private:
-    static constexpr int Margin = 2;
-
-    const QStaticText &laidOut(const QString &text, const QFont &font) const
-    {
-        if (font != m_font) {
-            m_cache.clear();
-            m_font = font;
-        }
-        auto it = m_cache.find(text);
-        if (it == m_cache.end()) {
-            // Names make the cache grow with the classes seen; start again
-            // rather than keep every text of the run.
-            if (m_cache.size() > 4000)
-                m_cache.clear();
-            QStaticText st(text);
-            st.setTextFormat(Qt::PlainText);
-            st.setPerformanceHint(QStaticText::AggressiveCaching);
-            st.prepare(QTransform(), font);
-            it = m_cache.insert(text, st);
-        }
-        return *it;
-    }
-
-    mutable QHash<QString, QStaticText> m_cache;
-    mutable QFont m_font;
-};
 
 } // namespace
 
@@ -142,10 +65,7 @@ MainGrid::MainGrid(CommandContext &ctx) : QObject(&ctx.main), m_ctx(ctx)
     m_grid->setSelection(GridControl::Selection::ActiveCell);
     m_grid->setColumnHeadersVisible(false);
     m_grid->setRowHeadersVisible(true);
-    auto *cells = new StaticCellDelegate(this);
-    for (QTableView *v :
-         {m_grid->mainView(), m_grid->frozenRowsView(), m_grid->frozenColsView(), m_grid->frozenCornerView()})
-        v->setItemDelegate(cells);
+    m_grid->setCompactText(true); // the column widths are fitted to the texts
     if (area->layout())
         area->layout()->addWidget(m_grid);
     connect(m_grid, &GridControl::clicked, this, &MainGrid::cellClicked);

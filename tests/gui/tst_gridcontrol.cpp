@@ -87,6 +87,8 @@ private slots:
     void enterAndTabMoves_data();
     void enterAndTabMoves();
     void typedKeyReplacesAndArrowsLeave();
+    void focusReturnsToOpenEditor_data();
+    void focusReturnsToOpenEditor();
     void changedAfterEveryEditBeforeLeaving();
     void lockedAndReadOnlyCellsCannotBeEdited();
     void ownerKeysReachTheDialog();
@@ -95,6 +97,8 @@ private slots:
     void tabSeparatedRow();
     void deleteRowMovesLaterRowsUp();
     void drawingSuspendedDuringBatch();
+    void cellsWithoutEditorShowTheirFormats_data();
+    void cellsWithoutEditorShowTheirFormats();
     void rowsSelectedOneByOne();
     void gridFontAndWidthsInCharacters();
     void printHeaderNotation_data();
@@ -302,6 +306,58 @@ void TestGridControl::typedKeyReplacesAndArrowsLeave()
     press(*k, Qt::Key_Return);
     QCOMPARE(k->text(1, 1), QStringLiteral("q"));
     QCOMPARE(k->activeRow(), 2);
+}
+
+void TestGridControl::focusReturnsToOpenEditor_data()
+{
+    QTest::addColumn<int>("frozenCols");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("throughCall");
+    QTest::newRow("grid focused, scrolling part") << 0 << 2 << false;
+    QTest::newRow("grid focused, frozen column") << 1 << 1 << false;
+    QTest::newRow("focusEditor, scrolling part") << 1 << 2 << true;
+    QTest::newRow("focusEditor, frozen column") << 1 << 1 << true;
+}
+
+void TestGridControl::focusReturnsToOpenEditor()
+{
+    QFETCH(int, frozenCols);
+    QFETCH(int, col);
+    QFETCH(bool, throughCall);
+    QWidget window;
+    auto *other = new QLineEdit(&window);
+    auto *g = new GridControl(&window);
+    g->setGeometry(0, 30, 400, 250);
+    g->setMaxRows(3);
+    g->setMaxCols(3);
+    g->setFrozenCols(frozenCols);
+    g->setEditMode(GridControl::EditMode::Permanent);
+    g->setText(1, col, QStringLiteral("7"));
+    // As in a dialog: the editor opens before the window is shown, and the
+    // window starts with the keyboard elsewhere.
+    g->setActiveCell(1, col);
+    other->setFocus();
+    window.resize(400, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(QApplication::focusWidget(), other);
+    QVERIFY(g->isEditing());
+    if (throughCall)
+        g->focusEditor();
+    else
+        g->setFocus();
+    QTRY_VERIFY(QApplication::focusWidget() != other);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("42"));
+    QVERIFY(g->commitEdit());
+    QCOMPARE(g->text(1, col), QStringLiteral("42")); // replaced, not appended to
+
+    // Moving on closes that editor; the keyboard must follow to the next one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g->activeRow(), 2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    QVERIFY(g->commitEdit());
+    QCOMPARE(g->text(2, col), QStringLiteral("5"));
 }
 
 void TestGridControl::changedAfterEveryEditBeforeLeaving()
@@ -528,6 +584,63 @@ void TestGridControl::drawingSuspendedDuringBatch()
     }
     QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(g->mainView()->model()->index(63, 129).data().toString(), QStringLiteral("8320"));
+}
+
+void TestGridControl::cellsWithoutEditorShowTheirFormats_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("align");
+    QTest::newRow("left") << false << int(GridControl::Align::Left);
+    QTest::newRow("centre") << false << int(GridControl::Align::Centre);
+    QTest::newRow("right") << false << int(GridControl::Align::Right);
+    QTest::newRow("compact, left") << true << int(GridControl::Align::Left);
+    QTest::newRow("compact, right") << true << int(GridControl::Align::Right);
+}
+
+void TestGridControl::cellsWithoutEditorShowTheirFormats()
+{
+    QFETCH(bool, compact);
+    QFETCH(int, align);
+    const QColor ink(255, 0, 0), paper(200, 230, 255);
+    auto g = makeGrid(4, 3, GridControl::EditMode::ReadOnly);
+    g->setCompactText(compact);
+    g->setColumnWidths(1, 3, 12);
+    g->setText(2, 2, QStringLiteral("88"));
+    g->setTextColour(CellRange::cell(2, 2), ink);
+    g->setBackColour(CellRange::cell(2, 2), paper);
+    g->setAlignment(CellRange::cell(2, 2), GridControl::Align(align));
+    g->setText(3, 3, QStringLiteral("x"));
+    g->setActiveCell(3, 3);
+    QTableView *v = g->mainView();
+    const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect cell = v->visualRect(v->model()->index(1, 1));
+    auto count = [&](const QRect &r, auto pred) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += pred(QColor(img.pixel(x, y))) ? 1 : 0;
+        return n;
+    };
+    auto inked = [](const QColor &c) { return c.red() > 200 && c.green() < 120 && c.blue() < 120; };
+    auto papered = [&](const QColor &c) { return c == paper; };
+    // The text sits in the third of the cell its alignment names.
+    const int third = cell.width() / 3;
+    const int x0 = cell.left() + third * align;
+    for (int part = 0; part < 3; ++part) {
+        const QRect r(cell.left() + third * part, cell.top(), third, cell.height());
+        if (cell.left() + third * part == x0)
+            QVERIFY2(count(r, inked) > 0, "no text where it is aligned");
+        else
+            QCOMPARE(count(r, inked), 0);
+    }
+    QVERIFY(count(cell.adjusted(2, 2, -2, -2), papered) > cell.width() * cell.height() / 2);
+    // The active cell is framed in black; a cell away from it is not.
+    auto black = [](const QColor &c) { return c.lightness() < 40; };
+    const QRect active = v->visualRect(v->model()->index(2, 2));
+    const QRect edge(active.left() + 1, active.top() + 1, active.width() - 2, 2);
+    QVERIFY(count(edge, black) >= edge.width());
+    const QRect plain = v->visualRect(v->model()->index(0, 0));
+    QCOMPARE(count(QRect(plain.left() + 1, plain.top() + 1, plain.width() - 2, 2), black), 0);
 }
 
 void TestGridControl::rowsSelectedOneByOne()
