@@ -4,16 +4,17 @@
 #include "platform/gridcontrol.h"
 #include "platform/help.h"
 #include "platform/keyfiltervalidator.h"
+#include "settings/keyfilters.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -156,7 +157,8 @@ void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleR
 
 DialogButtons makeDialogButtons(QDialog &dlg)
 {
-    DialogButtons b{new QPushButton("Ok", &dlg), new QPushButton("Cancel", &dlg), new QPushButton("Help", &dlg)};
+    DialogButtons b{new QPushButton("Ok", &dlg), new QPushButton("Cancel", &dlg),
+                    new QPushButton("Help", &dlg)};
     b.ok->setObjectName("BbOk");
     b.cancel->setObjectName("BbCancel");
     b.help->setObjectName("BbHelp");
@@ -164,6 +166,26 @@ DialogButtons makeDialogButtons(QDialog &dlg)
         p->setAutoDefault(false);
     return b;
 }
+
+ClassHeaderEdits::ClassHeaderEdits(QDialog &dlg)
+    : codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
+      textKeys(std::make_unique<KeyFilterValidator>(TextKeys)),
+      digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys)), name(new QLineEdit(&dlg)),
+      desc(new QLineEdit(&dlg)), terms(new QLineEdit(&dlg))
+{
+    name->setObjectName("Edclassname");
+    name->setMaxLength(ClassNameLength);
+    name->setValidator(codeKeys.get());
+    desc->setObjectName("Edclassdesc");
+    desc->setMaxLength(20);
+    desc->setValidator(textKeys.get());
+    terms->setObjectName("Ednumofterms");
+    terms->setMaxLength(2);
+    terms->setValidator(digitKeys.get());
+    termsField = new RangeField(terms, 1, MaxTerms);
+}
+
+ClassHeaderEdits::~ClassHeaderEdits() = default;
 
 QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms)
 {

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QGridLayout;
@@ -23,6 +24,7 @@ namespace vx
 class GridControl;
 class HelpWindow;
 class KeyFilterValidator;
+class RangeField;
 
 inline QColor toQColor(const Colour &c)
 {
@@ -46,6 +48,18 @@ struct DialogButtons {
     QPushButton *help;
 };
 DialogButtons makeDialogButtons(QDialog &dlg);
+
+// The class name, description and number-of-terms edits with their key
+// filters, as Create New Class and Edit Class Information both have them.
+struct ClassHeaderEdits {
+    explicit ClassHeaderEdits(QDialog &dlg);
+    ~ClassHeaderEdits();
+    std::unique_ptr<KeyFilterValidator> codeKeys, textKeys, digitKeys;
+    QLineEdit *name;
+    QLineEdit *desc;
+    QLineEdit *terms;
+    RangeField *termsField;
+};
 
 // The class name, description and number-of-terms fields with their labels.
 QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms);

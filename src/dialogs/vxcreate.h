@@ -21,6 +21,7 @@ class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 class RangeField;
+struct ClassHeaderEdits;
 
 struct NewClassInfo {
     ShortString<20> classname;
@@ -82,7 +83,7 @@ private:
     RangeField *m_termsField;
     GridControl *m_grid;
     QLabel *m_total;
-    std::unique_ptr<KeyFilterValidator> m_codeKeys, m_textKeys, m_digitKeys;
+    std::unique_ptr<ClassHeaderEdits> m_header;
     NewClassInfo *m_info = nullptr;
 };
 

@@ -16,28 +16,17 @@ namespace vx
 {
 
 TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages),
-      m_codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
-      m_textKeys(std::make_unique<KeyFilterValidator>(TextKeys)),
-      m_digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys))
+    : QDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxeditci");
     setWindowTitle("Edit Class Information");
     setModal(true);
 
-    m_name = new QLineEdit(this);
-    m_name->setObjectName("Edclassname");
-    m_name->setMaxLength(ClassNameLength);
-    m_name->setValidator(m_codeKeys.get());
-    m_desc = new QLineEdit(this);
-    m_desc->setObjectName("Edclassdesc");
-    m_desc->setMaxLength(20);
-    m_desc->setValidator(m_textKeys.get());
-    m_terms = new QLineEdit(this);
-    m_terms->setObjectName("Ednumofterms");
-    m_terms->setMaxLength(2);
-    m_terms->setValidator(m_digitKeys.get());
-    m_termsField = new RangeField(m_terms, 1, MaxTerms);
+    m_header = std::make_unique<ClassHeaderEdits>(*this);
+    m_name = m_header->name;
+    m_desc = m_header->desc;
+    m_terms = m_header->terms;
+    m_termsField = m_header->termsField;
     // A class always has a name: leaving the field empty brings the old one back.
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
         if (m_open && m_name->text().isEmpty())

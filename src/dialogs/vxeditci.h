@@ -17,6 +17,7 @@ class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 class RangeField;
+struct ClassHeaderEdits;
 
 class TFvxeditci : public QDialog
 {
@@ -51,7 +52,7 @@ private:
     QLineEdit *m_desc;
     QLineEdit *m_terms;
     RangeField *m_termsField;
-    std::unique_ptr<KeyFilterValidator> m_codeKeys, m_textKeys, m_digitKeys;
+    std::unique_ptr<ClassHeaderEdits> m_header;
     Header m_copy;
     bool m_savedCopy = true;
     bool m_open = false;
