@@ -64,7 +64,7 @@ void showFieldChanged(QLineEdit *e, bool changed, const AppState &st)
 {
     QPalette pal = e->palette();
     pal.setColor(QPalette::Text,
-                 changed ? toQColor(st.opt.color_changed) : QApplication::palette(e).color(QPalette::Text));
+                 changed ? ToQColor(st.opt.color_changed) : QApplication::palette(e).color(QPalette::Text));
     e->setPalette(pal);
 }
 
@@ -141,7 +141,7 @@ void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleR
     g.setMaxRows(rows);
     g.setMaxCols(cols);
     g.setGridFont(QStringLiteral("Arial"), 9, true);
-    g.setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    g.setBackgroundColour(ToQColor(st.opt.backgroundcolor));
     g.setRowHeadersVisible(true);
     g.setRowHeaderText(1, QString());
     g.setRowHeaderText(2, QString());
@@ -149,8 +149,8 @@ void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleR
         g.setRowHeaderText(r, QString::number(r - 2));
     g.setStaticText(CellRange::block(1, 1, 2, cols));
     g.setLocked(CellRange::block(1, 1, 2, cols), true);
-    g.setTextColour(CellRange::block(1, 1, 2, cols), toQColor(st.opt.color_headings));
-    g.setTextColour(CellRange::block(3, 1, rows, cols), toQColor(st.opt.color_studinfo));
+    g.setTextColour(CellRange::block(1, 1, 2, cols), ToQColor(st.opt.color_headings));
+    g.setTextColour(CellRange::block(3, 1, rows, cols), ToQColor(st.opt.color_studinfo));
     g.setFrozenRows(2);
     g.setVisibleRows(visibleRows);
 }

@@ -4,6 +4,7 @@
 // the student grids.
 #pragma once
 
+#include "platform/qtext.h"
 #include "settings/appstate.h"
 
 #include <QColor>
@@ -25,11 +26,6 @@ class GridControl;
 class HelpWindow;
 class KeyFilterValidator;
 class RangeField;
-
-inline QColor toQColor(const Colour &c)
-{
-    return QColor(c.r, c.g, c.b);
-}
 
 // 640 by 480, grown by the screen's pixels per inch above 96.
 void sizeLargeGridDialog(QDialog &dlg);

@@ -25,10 +25,4 @@ double MarkFromCell(const GridControl &grid, int row, int col)
     return v < 0 ? NoValue : v;
 }
 
-void SizeGridDialog(QWidget &dialog)
-{
-    dialog.setMinimumSize(640, 480);
-    dialog.resize(640, 480);
-}
-
 } // namespace vx

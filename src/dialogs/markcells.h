@@ -1,6 +1,7 @@
 // Small pieces shared by the dialogs whose grids hold students' marks.
 #pragma once
 
+#include "platform/qtext.h"
 #include "settings/options.h"
 
 #include <QColor>
@@ -14,11 +15,6 @@ namespace vx
 
 class GridControl;
 
-inline QColor ToQColor(Colour c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-
 // A mark as its cell shows it: formatted without padding, empty when blank.
 QString MarkCellText(double mark, const std::string &markFormat);
 
@@ -26,9 +22,5 @@ QString MarkCellText(double mark, const std::string &markFormat);
 // negative number, so what the cell shows and what is stored agree; other
 // text that is not a number counts as 0.
 double MarkFromCell(const GridControl &grid, int row, int col);
-
-// Sizes a grid dialog: 640 by 480 logical pixels, which Qt scales up on
-// screens denser than 96 dpi.
-void SizeGridDialog(QWidget &dialog);
 
 } // namespace vx

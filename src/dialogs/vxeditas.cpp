@@ -50,7 +50,7 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
         dropRefused(*m_grid, row, col, keys[col - 1]);
         m_changed = true;
         if (!m_creation)
-            m_grid->setTextColour(CellRange::cell(row, col), toQColor(m_state.opt.color_changed));
+            m_grid->setTextColour(CellRange::cell(row, col), ToQColor(m_state.opt.color_changed));
     });
 
     auto *ok = new QPushButton("OK", this);

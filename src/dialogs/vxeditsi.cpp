@@ -250,7 +250,7 @@ void TFvxeditsi::cellChanged(int row, int col)
         return;
     }
     m_changed = true;
-    m_grid->setTextColour(CellRange::cell(row, col), toQColor(m_state.opt.color_changed));
+    m_grid->setTextColour(CellRange::cell(row, col), ToQColor(m_state.opt.color_changed));
 }
 
 void TFvxeditsi::showComment(int row, int col)

@@ -1,6 +1,7 @@
 #include "dialogs/vxmrkcsm.h"
 
 #include "core/messages.h"
+#include "dialogs/editsupport.h"
 #include "dialogs/markcells.h"
 #include "platform/gridcontrol.h"
 #include "platform/qtext.h"
@@ -53,7 +54,7 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     setWindowTitle("Change Student Mark");
     setProperty("helpContext", helpContext);
     setModal(true);
-    SizeGridDialog(*this);
+    sizeLargeGridDialog(*this);
 
     m_markDesc = new QLabel(this);
     m_markDesc->setObjectName("LbMarkDesc");

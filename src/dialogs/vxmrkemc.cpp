@@ -1,6 +1,7 @@
 #include "dialogs/vxmrkemc.h"
 
 #include "core/messages.h"
+#include "dialogs/editsupport.h"
 #include "dialogs/markcells.h"
 #include "platform/gridcontrol.h"
 #include "platform/qtext.h"
@@ -30,7 +31,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     setWindowTitle("Enter Marks");
     setProperty("helpContext", helpContext);
     setModal(true);
-    SizeGridDialog(*this);
+    sizeLargeGridDialog(*this);
 
     m_memo = new QPlainTextEdit(this);
     m_memo->setObjectName("Memo1");

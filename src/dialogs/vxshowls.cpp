@@ -62,7 +62,7 @@ bool TFvxshowls::ConfirmList(const std::string &above, const std::string &below,
     QFont f(QStringLiteral("Liberation Sans"), 9, QFont::Bold);
     m_list->setFont(f);
     QPalette pal = m_list->palette();
-    pal.setColor(QPalette::Text, toQColor(m_state.opt.color_studinfo));
+    pal.setColor(QPalette::Text, ToQColor(m_state.opt.color_studinfo));
     m_list->setPalette(pal);
     for (const std::string &l : lines)
         m_list->addItem(ToQ(l));

@@ -83,7 +83,7 @@ void TFvxssp::fill()
     g.setMaxRows(n + 2);
     g.setMaxCols(cols);
     g.setGridFont(QStringLiteral("Arial"), 9, true);
-    g.setBackgroundColour(toQColor(m_state.opt.backgroundcolor));
+    g.setBackgroundColour(ToQColor(m_state.opt.backgroundcolor));
     g.setRowHeaderText(1, QString());
     g.setRowHeaderText(2, QString());
     for (int r = 3; r <= n + 2; ++r)
@@ -96,11 +96,11 @@ void TFvxssp::fill()
     g.setColumnWidth(3, m_state.opt.hflen + 1);
     g.setColumnWidths(4, cols, showdec ? 5 : 4);
     g.setStaticText(CellRange::block(1, 1, n + 2, cols));
-    g.setTextColour(CellRange::block(1, 1, 2, cols), toQColor(m_state.opt.color_headings));
-    g.setTextColour(CellRange::block(3, 1, n + 2, 3), toQColor(m_state.opt.color_studinfo));
-    g.setTextColour(CellRange::block(3, 4, n + 2, 3 + terms), toQColor(m_state.opt.color_termmarks));
+    g.setTextColour(CellRange::block(1, 1, 2, cols), ToQColor(m_state.opt.color_headings));
+    g.setTextColour(CellRange::block(3, 1, n + 2, 3), ToQColor(m_state.opt.color_studinfo));
+    g.setTextColour(CellRange::block(3, 4, n + 2, 3 + terms), ToQColor(m_state.opt.color_termmarks));
     if (final)
-        g.setTextColour(CellRange::block(3, cols, n + 2, cols), toQColor(m_state.opt.color_finalmarks));
+        g.setTextColour(CellRange::block(3, cols, n + 2, cols), ToQColor(m_state.opt.color_finalmarks));
     g.setAlignment(CellRange::block(1, 4, n + 2, cols), GridControl::Align::Right);
 
     g.setText(1, 1, "STUDENT NAME");

@@ -22,11 +22,6 @@ namespace
 constexpr int EmptyRows = 30;
 constexpr int EmptyColumns = 20;
 
-QColor toQColor(const Colour &c)
-{
-    return QColor(c.r, c.g, c.b);
-}
-
 GridControl::Align toAlign(CellAlign a)
 {
     return a == CellAlign::Left ? GridControl::Align::Left : GridControl::Align::Centre;
@@ -129,7 +124,7 @@ void MainGrid::showEmpty()
     m_grid->setStaticText(CellRange::block(1, 1, EmptyRows, EmptyColumns));
     m_grid->setFrozenRows(MainGridLayout::FrozenRows);
     m_grid->setFrozenCols(MainGridLayout::FrozenColumns);
-    m_grid->setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    m_grid->setBackgroundColour(ToQColor(st.opt.backgroundcolor));
     m_grid->setGridLines(st.work.gridlines);
 }
 
@@ -167,7 +162,7 @@ void MainGrid::rebuild()
             const CellRange run = CellRange::block(r, c, r, last);
             m_grid->setAlignment(run, toAlign(first.align));
             if (auto colour = ResolveCellColour(st.opt, first.colour))
-                m_grid->setTextColour(run, toQColor(*colour));
+                m_grid->setTextColour(run, ToQColor(*colour));
             c = last + 1;
         }
     }
@@ -181,7 +176,7 @@ void MainGrid::rebuild()
     for (const MainGridRowLine &line : g.studentLines)
         m_grid->setRowText(line.row, line.firstColumn, ToQ(line.text));
 
-    m_grid->setBackgroundColour(toQColor(st.opt.backgroundcolor));
+    m_grid->setBackgroundColour(ToQColor(st.opt.backgroundcolor));
     m_grid->setFrozenRows(MainGridLayout::FrozenRows);
     m_grid->setFrozenCols(MainGridLayout::FrozenColumns);
     m_grid->setGridLines(st.work.gridlines);

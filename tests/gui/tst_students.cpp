@@ -158,7 +158,7 @@ void TestStudents::entryGridCommitKeepsEachStudentsData()
         typeCell(g, 3, 2, "");
         typeCell(g, 3, 3, "");
         typeCell(g, 4, 1, "CLARKE CAL");
-        QCOMPARE(g.textColour(4, 1), toQColor(f.st.opt.color_changed));
+        QCOMPARE(g.textColour(4, 1), ToQColor(f.st.opt.color_changed));
         // New rows: a full one, one with only a telephone, one with only a number.
         typeCell(g, 6, 1, "EVANS EVE");
         typeCell(g, 6, 2, "9001");
@@ -337,7 +337,7 @@ void TestStudents::editGridCommentsAndCounts()
         typeCell(g, 4, 6, "");
         QCOMPARE(f.st.cls.students[2].absences, int16_t(12));
         QCOMPARE(f.st.cls.students[2].lates, int16_t(0));
-        QCOMPARE(g.textColour(4, 5), toQColor(f.st.opt.color_changed));
+        QCOMPARE(g.textColour(4, 5), ToQColor(f.st.opt.color_changed));
         press(d, "BbOk");
     });
     OpenEditStudentInfo(f.ctx, 1, 1);
