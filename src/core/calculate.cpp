@@ -9,10 +9,7 @@
 namespace vx
 {
 
-namespace
-{
-
-double outsideRecordRange(double x)
+double RecordRealOutsideRange(double x)
 {
     if (!std::isfinite(x))
         return x;
@@ -21,22 +18,6 @@ double outsideRecordRange(double x)
     return std::copysign(std::numeric_limits<double>::infinity(), x);
 }
 
-} // namespace
-
-double RoundToRecordReal(double x)
-{
-    // Bit-level rounding with one range test on the common path: this runs
-    // after every addition of the calculation, so it must stay cheap.
-    constexpr int dropped = 52 - 39;
-    constexpr std::uint64_t mask = (std::uint64_t{1} << dropped) - 1;
-    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
-    const std::uint64_t r = (b + (mask >> 1) + ((b >> dropped) & 1)) & ~mask;
-    // Exponents 2^-128 .. 2^126 fit; infinities and NaNs never pass this test.
-    const unsigned e = static_cast<unsigned>((r >> 52) & 0x7ff);
-    if (e - (1023u - 128u) <= 254u)
-        return std::bit_cast<double>(r);
-    return outsideRecordRange(x);
-}
 
 namespace
 {

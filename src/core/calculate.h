@@ -6,16 +6,36 @@
 #include "core/classrec.h"
 #include "core/messages.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace vx
 {
 
+// The rare case of RoundToRecordReal: infinities, NaNs and magnitudes
+// outside the record's range.
+double RecordRealOutsideRange(double x);
+
 // x rounded to the precision of the class files' 48-bit real (40-bit
 // significand, nearest with ties to even). Magnitudes below its range become
 // 0; above its range the result is an infinity, so a caller can tell that the
-// value cannot be stored. NaN stays NaN.
-double RoundToRecordReal(double x);
+// value cannot be stored. NaN stays NaN. Inline: it runs after every addition
+// of the calculation.
+inline double RoundToRecordReal(double x)
+{
+    // Bit-level rounding with one range test on the common path: this runs
+    // after every addition of the calculation, so it must stay cheap.
+    constexpr int dropped = 52 - 39;
+    constexpr std::uint64_t mask = (std::uint64_t{1} << dropped) - 1;
+    const std::uint64_t b = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t r = (b + (mask >> 1) + ((b >> dropped) & 1)) & ~mask;
+    // Exponents 2^-128 .. 2^126 fit; infinities and NaNs never pass this test.
+    const unsigned e = static_cast<unsigned>((r >> 52) & 0x7ff);
+    if (e - (1023u - 128u) <= 254u)
+        return std::bit_cast<double>(r);
+    return RecordRealOutsideRange(x);
+}
 
 // The whole number a mark shows as: a fraction within 0.00001 of one half
 // counts as one half, and halves go to the even neighbour. A value that is
