@@ -7,10 +7,8 @@
 #include "core/password.h"
 #include "settings/options.h"
 
-#if __has_include("core/calculate.h")
 #include "core/calculate.h"
-#define VELTRIX_CLI_HAS_CALC 1
-#endif
+#include "settings/classfileparams.h"
 
 #include <CLI/CLI.hpp>
 
@@ -48,23 +46,6 @@ struct Args {
     std::string destdir;
 };
 
-vx::LoadParams LoadParamsFor(const vx::Options &o, const std::string &dir, const std::string &password)
-{
-    vx::LoadParams p;
-    p.directory = dir;
-    p.recext = o.defrecext.str();
-    p.txtext = o.deftxtext.str();
-    p.pwoptionondef = o.pwoptionondef;
-    p.fallbackpassword = o.fallbackpassword;
-    p.nummkgroups = o.nummkgroupsdef;
-    p.mkgroups = o.mkgroups;
-    p.statsprintdef = o.statsprintdef.str();
-    p.threshold = o.threshold;
-    p.batch = true;
-    p.batchpassword = vx::UpperCase(password);
-    return p;
-}
-
 int Run(const Args &a, bool save)
 {
     StderrMessages m;
@@ -76,39 +57,22 @@ int Run(const Args &a, bool save)
             return 1;
         }
     }
-#ifndef VELTRIX_CLI_HAS_CALC
-    if (a.calc) {
-        std::cerr << "this build has no mark calculation\n";
-        return 1;
-    }
-#endif
     const std::filesystem::path cp(a.classpath);
     const std::string name = cp.filename().string();
     const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
     vx::classrec c;
-    if (vx::LoadClass(c, name, LoadParamsFor(opt, dir, a.password), m) != vx::LoadOutcome::Loaded)
+    if (vx::LoadClass(c, name, vx::BatchLoadParams(opt, dir, opt.pwoptionondef, a.password), m) !=
+        vx::LoadOutcome::Loaded)
         return 1;
-#ifdef VELTRIX_CLI_HAS_CALC
     if (a.calc)
         vx::CalculateMarks(c, false, opt.threshold);
-#endif
     if (!save) {
         std::cout << vx::cli::ClassToJson(c).dump(2, ' ', false,
                                                   nlohmann::ordered_json::error_handler_t::replace)
                   << '\n';
         return 0;
     }
-    vx::SaveParams sp;
-    sp.directory = a.destdir;
-    sp.recext = opt.defrecext.str();
-    sp.txtext = opt.deftxtext.str();
-    sp.classbackup = opt.classbackupdef;
-    sp.statsprintdef = opt.statsprintdef.str();
-#ifdef VELTRIX_CLI_HAS_CALC
-    sp.bringResultsUpToDate = [&opt](vx::classrec &cls, vx::Messages &msg) {
-        vx::BringResultsUpToDate(cls, opt.statsprintdef.str(), opt.threshold, msg, false);
-    };
-#endif
+    const vx::SaveParams sp = vx::ClassSaveParams(opt, a.destdir, opt.classbackupdef);
     return vx::SaveClass(c, c.classname.str(), vx::PasswordToSave(c), sp, m) ? 0 : 1;
 }
 

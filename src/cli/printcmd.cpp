@@ -6,6 +6,7 @@
 #include "core/password.h"
 #include "print/marksreport.h"
 #include "print/printfile.h"
+#include "settings/classfileparams.h"
 #include "settings/markformat.h"
 
 #include <dlfcn.h>
@@ -82,23 +83,6 @@ private:
     PdfSinkDestroy m_destroy = nullptr;
     PrintSink *m_sink = nullptr;
 };
-
-LoadParams BatchLoadParams(const Options &o, const std::string &dir, const std::string &password)
-{
-    LoadParams p;
-    p.directory = dir;
-    p.recext = o.defrecext.str();
-    p.txtext = o.deftxtext.str();
-    p.pwoptionondef = o.pwoptionondef;
-    p.fallbackpassword = o.fallbackpassword;
-    p.nummkgroups = o.nummkgroupsdef;
-    p.mkgroups = o.mkgroups;
-    p.statsprintdef = o.statsprintdef.str();
-    p.threshold = o.threshold;
-    p.batch = true;
-    p.batchpassword = UpperCase(password);
-    return p;
-}
 
 } // namespace
 
@@ -182,8 +166,9 @@ int PrintMarksCommand::run() const
     BatchLoader load = [&](const std::string &classpath, classrec &into) {
         const std::filesystem::path cp(classpath);
         const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        return LoadClass(into, cp.filename().string(), BatchLoadParams(opt, dir, m_password), msgs) ==
-               LoadOutcome::Loaded;
+        return LoadClass(into, cp.filename().string(),
+                         BatchLoadParams(opt, dir, opt.pwoptionondef, m_password),
+                         msgs) == LoadOutcome::Loaded;
     };
     BatchResult r = PrintMarksBatch(out, m_classes, load, ctx, msgs);
     if (!r.opened || out.failed())

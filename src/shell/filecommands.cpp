@@ -1,5 +1,7 @@
 #include "shell/filecommands.h"
 
+#include "settings/classfileparams.h"
+
 #include "core/calculate.h"
 #include "core/classstore.h"
 #include "dialogs/vxfilopn.h"
@@ -14,37 +16,6 @@ namespace vx
 
 namespace
 {
-
-LoadParams loadParams(const AppState &st)
-{
-    LoadParams p;
-    p.directory = st.work.classdir;
-    p.recext = st.opt.defrecext.str();
-    p.txtext = st.opt.deftxtext.str();
-    p.pwoptionondef = st.work.pwoption;
-    p.fallbackpassword = st.opt.fallbackpassword;
-    p.nummkgroups = st.opt.nummkgroupsdef;
-    p.mkgroups = st.opt.mkgroups;
-    p.statsprintdef = st.opt.statsprintdef.str();
-    p.threshold = st.opt.threshold;
-    return p;
-}
-
-SaveParams saveParams(const AppState &st, const std::string &directory)
-{
-    SaveParams p;
-    p.directory = directory;
-    p.recext = st.opt.defrecext.str();
-    p.txtext = st.opt.deftxtext.str();
-    p.classbackup = st.work.classbackup;
-    p.statsprintdef = st.opt.statsprintdef.str();
-    const std::string basis = st.opt.statsprintdef.str();
-    const double threshold = st.opt.threshold;
-    p.bringResultsUpToDate = [basis, threshold](classrec &c, Messages &m) {
-        BringResultsUpToDate(c, basis, threshold, m, false);
-    };
-    return p;
-}
 
 // The dialogs live as long as the main window, as every window does.
 struct FileDialogs {
@@ -69,7 +40,8 @@ void openClass(CommandContext &ctx, TFvxfilopn &dialog)
     const std::optional<std::string> name = dialog.pickClass();
     if (!name)
         return;
-    const LoadOutcome r = LoadClass(ctx.st.cls, *name, loadParams(ctx.st), ctx.msgs);
+    const LoadOutcome r = LoadClass(
+        ctx.st.cls, *name, ClassLoadParams(ctx.st.opt, ctx.st.work.classdir, ctx.st.work.pwoption), ctx.msgs);
     ctx.main.updateCommands();
     ctx.main.refreshStatusLine();
     if (r == LoadOutcome::Loaded)
@@ -92,7 +64,8 @@ void saveClass(CommandContext &ctx, TFvxfilsav *dialog)
         if (choice->password)
             password = *choice->password;
     }
-    const bool ok = SaveClass(cls, target, password, saveParams(ctx.st, directory), ctx.msgs);
+    const bool ok = SaveClass(cls, target, password,
+                              ClassSaveParams(ctx.st.opt, directory, ctx.st.work.classbackup), ctx.msgs);
     // The class now lives where it was saved; after a failure it stays
     // where it was read from.
     if (dialog && ok)

@@ -1,5 +1,7 @@
 #include "shell/reportcommands.h"
 
+#include "settings/classfileparams.h"
+
 #include "core/classstore.h"
 #include "core/password.h"
 #include "dialogs/vxdispst.h"
@@ -112,19 +114,8 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
 BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs)
 {
     return [&app, &print, &msgs](const std::string &name, classrec &into) {
-        const Options &o = app.opt;
-        LoadParams p;
-        p.directory = app.work.classdir;
-        p.recext = o.defrecext.str();
-        p.txtext = o.deftxtext.str();
-        p.pwoptionondef = app.work.pwoption;
-        p.fallbackpassword = o.fallbackpassword;
-        p.nummkgroups = o.nummkgroupsdef;
-        p.mkgroups = o.mkgroups;
-        p.statsprintdef = o.statsprintdef.str();
-        p.threshold = o.threshold;
-        p.batch = true;
-        p.batchpassword = UpperCase(print.BatchPassword.str());
+        const LoadParams p =
+            BatchLoadParams(app.opt, app.work.classdir, app.work.pwoption, print.BatchPassword.str());
         return LoadClass(into, name, p, msgs) == LoadOutcome::Loaded;
     };
 }
