@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -22,5 +23,9 @@ QString MarkCellText(double mark, const std::string &markFormat);
 // negative number, so what the cell shows and what is stored agree; other
 // text that is not a number counts as 0.
 double MarkFromCell(const GridControl &grid, int row, int col);
+
+// The keys both mark grids share: a beep past the last cell, and Delete
+// clearing the mark whether the grid or another control has the focus.
+void ConnectMarkGridKeys(QWidget &dialog, GridControl &grid, std::function<void()> clearMark);
 
 } // namespace vx

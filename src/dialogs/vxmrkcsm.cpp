@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -100,13 +99,7 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     connect(m_grid, &GridControl::changed, this, &TFvxmrkcsm::cellChanged);
     connect(m_grid, &GridControl::leaveCell, this,
             [this](int, int, int, int newCol) { showMarkDesc(newCol); });
-    connect(m_grid, &GridControl::advancedPastEnd, this, [] { QApplication::beep(); });
-    connect(m_grid, &GridControl::keyPressed, this, [this](int key) {
-        if (key == Qt::Key_Delete)
-            clearMark();
-    });
-    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    connect(del, &QShortcut::activated, this, &TFvxmrkcsm::clearMark);
+    ConnectMarkGridKeys(*this, *m_grid, [this] { clearMark(); });
     connect(ok, &QPushButton::clicked, this, &TFvxmrkcsm::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkcsm::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkcsm::clearMark);

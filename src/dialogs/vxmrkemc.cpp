@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace vx
@@ -76,14 +75,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     top->addLayout(side);
 
     connect(m_grid, &GridControl::changed, this, &TFvxmrkemc::cellChanged);
-    connect(m_grid, &GridControl::advancedPastEnd, this, [] { QApplication::beep(); });
-    connect(m_grid, &GridControl::keyPressed, this, [this](int key) {
-        if (key == Qt::Key_Delete)
-            clearMark();
-    });
-    // Delete outside the grid; inside it the grid hands the key over itself.
-    auto *del = new QShortcut(QKeySequence(Qt::Key_Delete), this);
-    connect(del, &QShortcut::activated, this, &TFvxmrkemc::clearMark);
+    ConnectMarkGridKeys(*this, *m_grid, [this] { clearMark(); });
     connect(ok, &QPushButton::clicked, this, &TFvxmrkemc::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkemc::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkemc::clearMark);
