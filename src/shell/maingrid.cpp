@@ -191,13 +191,18 @@ void MainGrid::cellClicked(int row, int col)
     m_clicks->dispatch(MainGridClick(m_layout.columns, cls, row, col));
 }
 
+bool MainGrid::flip(bool &flag, const char *actionName)
+{
+    flag = !flag;
+    if (QAction *a = m_ctx.main.action(actionName))
+        a->setChecked(flag);
+    return flag;
+}
+
 void MainGrid::toggleDecimalMarks()
 {
     WorkingValues &w = m_ctx.st.work;
-    w.showdec = !w.showdec;
-    w.MarkFormat = MarkFormatFor(w.showdec);
-    if (QAction *a = m_ctx.main.action("MnDecimalMarks"))
-        a->setChecked(w.showdec);
+    w.MarkFormat = MarkFormatFor(flip(w.showdec, "MnDecimalMarks"));
     if (m_ctx.st.cls.classopen)
         refresh();
     else
@@ -206,31 +211,21 @@ void MainGrid::toggleDecimalMarks()
 
 void MainGrid::toggleBlankNames()
 {
-    WorkingValues &w = m_ctx.st.work;
-    w.blanknames = !w.blanknames;
-    if (QAction *a = m_ctx.main.action("MnBlankNames"))
-        a->setChecked(w.blanknames);
+    flip(m_ctx.st.work.blanknames, "MnBlankNames");
     if (m_ctx.st.cls.classopen)
         refresh();
 }
 
 void MainGrid::toggleMarkCategories()
 {
-    WorkingValues &w = m_ctx.st.work;
-    w.showcats = !w.showcats;
-    if (QAction *a = m_ctx.main.action("MnMarkCategories"))
-        a->setChecked(w.showcats);
+    flip(m_ctx.st.work.showcats, "MnMarkCategories");
     if (m_ctx.st.cls.classopen)
         refresh();
 }
 
 void MainGrid::toggleGridLines()
 {
-    WorkingValues &w = m_ctx.st.work;
-    w.gridlines = !w.gridlines;
-    if (QAction *a = m_ctx.main.action("MnGridLines"))
-        a->setChecked(w.gridlines);
-    m_grid->setGridLines(w.gridlines);
+    m_grid->setGridLines(flip(m_ctx.st.work.gridlines, "MnGridLines"));
 }
 
 } // namespace vx

@@ -69,6 +69,8 @@ private:
     void showEmpty();
     void closeClass();
     void cellClicked(int row, int col);
+    // Flips a display flag and its menu check mark; returns the new value.
+    bool flip(bool &flag, const char *actionName);
 
     CommandContext &m_ctx;
     GridControl *m_grid = nullptr;
