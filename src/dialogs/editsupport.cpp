@@ -120,20 +120,6 @@ bool RangeField::eventFilter(QObject *obj, QEvent *ev)
     return QObject::eventFilter(obj, ev);
 }
 
-std::function<bool(QChar)> keysOf(const KeyFilterValidator *v)
-{
-    return [v](QChar c) { return v->accepts(c); };
-}
-
-void dropRefused(GridControl &g, int row, int col, const KeyFilterValidator *v)
-{
-    const QString t = g.text(row, col);
-    QString kept = t;
-    v->fixup(kept);
-    if (kept != t)
-        g.setText(row, col, kept);
-}
-
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows)
 {
     const int rows = MaxStudents + 2;

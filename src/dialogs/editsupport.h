@@ -91,14 +91,6 @@ private:
     int m_remembered = 0;
 };
 
-// A grid column's key filter from a validator. Refused keys never reach the
-// cell editor: a validator that strips the last key typed makes the editor
-// forget that anything was typed, and the cell would keep its old text.
-std::function<bool(QChar)> keysOf(const KeyFilterValidator *v);
-// Pasted text can still hold refused characters; this takes them out of a
-// cell after an edit.
-void dropRefused(GridControl &g, int row, int col, const KeyFilterValidator *v);
-
 // Rows, font, colours, frozen heading rows and row numbers shared by the
 // student grids: row 1 headings, row 2 empty, student k in row k + 2.
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows);

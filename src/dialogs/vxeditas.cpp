@@ -45,9 +45,6 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
     m_grid->setOwnerKeys({Qt::Key_F6});
     m_grid->setEnterAction(GridControl::EnterAction::NextRowFirstColumn);
     connect(m_grid, &GridControl::changed, this, [this](int row, int col) {
-        const KeyFilterValidator *keys[] = {m_nameKeys.get(), m_numberKeys.get(), m_codeKeys.get(),
-                                            m_phoneKeys.get()};
-        dropRefused(*m_grid, row, col, keys[col - 1]);
         m_changed = true;
         if (!m_creation)
             m_grid->setTextColour(CellRange::cell(row, col), ToQColor(m_state.opt.color_changed));
@@ -100,11 +97,11 @@ void TFvxeditas::fillGrid()
     g.setColumnWidth(colNumber, 10);
     g.setColumnWidth(colHomeform, hflen + 3);
     g.setColumnWidth(colPhone, 17);
-    g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, keysOf(m_nameKeys.get()));
-    g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, keysOf(m_numberKeys.get()));
+    g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
+    g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
     g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen,
-                  keysOf(m_codeKeys.get()));
-    g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, keysOf(m_phoneKeys.get()));
+                  m_codeKeys.get());
+    g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
     g.setText(1, colName, "STUDENT NAME");
     g.setText(1, colNumber, "NUMBER");
     g.setText(1, colHomeform, "H-F");

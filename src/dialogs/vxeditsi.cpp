@@ -151,16 +151,16 @@ void TFvxeditsi::fillGrid()
         g.setColumnWidth(colPhone, 12);
         g.setColumnWidths(colAbs, colLast, 5);
         g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth,
-                      keysOf(m_nameKeys.get()));
+                      m_nameKeys.get());
         g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7,
-                      keysOf(m_numberKeys.get()));
+                      m_numberKeys.get());
         g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen,
-                      keysOf(m_codeKeys.get()));
-        g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, keysOf(m_phoneKeys.get()));
+                      m_codeKeys.get());
+        g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
         g.setWholeNumber(CellRange::block(firstRow, colAbs, lastRow, colLat), 0, 999);
         g.setAlignment(CellRange::block(firstRow, colAbs, lastRow, colLast), GridControl::Align::Right);
         g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3,
-                      keysOf(m_digitKeys.get()));
+                      m_digitKeys.get());
         const char *heads[colLast] = {"STUDENT NAME", "NUMBER", "H-F", "TELEPHONE", "ABS", "LAT", "",
                                       "COM",          "MENT",   "S",   ""};
         for (int col = 1; col <= colLast; ++col)
@@ -206,12 +206,6 @@ void TFvxeditsi::cellChanged(int row, int col)
 {
     classrec &c = m_state.cls;
     const int displayRow = row - 2;
-    const KeyFilterValidator *keys[] = {m_nameKeys.get(), m_numberKeys.get(), m_codeKeys.get(),
-                                        m_phoneKeys.get()};
-    if (col <= colPhone)
-        dropRefused(*m_grid, row, col, keys[col - 1]);
-    else if (col >= firstCommentCol)
-        dropRefused(*m_grid, row, col, m_digitKeys.get());
     const QString text = m_grid->text(row, col);
     if (displayRow == int(m_pos.size()) + 1 && col == colName) {
         if (text.isEmpty())

@@ -291,6 +291,22 @@ private:
 
 // ---------------------------------------------------------------- delegate
 
+// Whether the user typed or pasted into an editor since it was last
+// committed. QLineEdit's own modified flag is not enough: it is cleared when
+// a validator takes refused characters out of pasted text.
+constexpr const char *EditedProperty = "vxEdited";
+
+bool wasEdited(const QLineEdit *e)
+{
+    return e->isModified() || e->property(EditedProperty).toBool();
+}
+
+void clearEdited(QLineEdit *e)
+{
+    e->setModified(false);
+    e->setProperty(EditedProperty, false);
+}
+
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -304,6 +320,7 @@ public:
     {
         const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
         auto *e = new QLineEdit(parent);
+        QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(EditedProperty, true); });
         e->setFrame(false);
         e->setFont(m_grid->gridFont());
         e->setAlignment(Qt::Alignment(m_model->data(idx, Qt::TextAlignmentRole).toInt()));
@@ -335,15 +352,16 @@ public:
     {
         auto *e = static_cast<QLineEdit *>(editor);
         e->setText(m_model->at(idx.row(), idx.column()).text);
+        clearEdited(e);
         e->selectAll(); // a typed key replaces the text
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &idx) const override
     {
         auto *e = static_cast<QLineEdit *>(editor);
-        if (!e->isModified())
+        if (!wasEdited(e))
             return;
-        e->setModified(false);
+        clearEdited(e);
         const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
         const bool needsWhole =
             k.kind == GridControl::CellKind::Number || k.kind == GridControl::CellKind::Whole;
@@ -410,7 +428,7 @@ public:
             case Qt::Key_Enter: m_grid->navigate(ke->key(), ke->modifiers()); return true;
             case Qt::Key_Escape:
                 e->setText(m_model->at(m_grid->m_editRow, m_grid->m_editCol).text);
-                e->setModified(false);
+                clearEdited(e);
                 e->selectAll();
                 if (m_grid->editMode() != GridControl::EditMode::Permanent)
                     emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);

@@ -1,5 +1,6 @@
 // The grid every window is built on, driven through keys and its public calls.
 #include "platform/gridcontrol.h"
+#include "platform/keyfiltervalidator.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -236,6 +237,15 @@ void TestGridControl::keyFilterDiscardsCharacters()
     type(*g, QStringLiteral("AbCDE"));
     press(*g, Qt::Key_Return);
     QCOMPARE(g->text(1, 2), QStringLiteral("ACD"));
+
+    // A validator that takes refused characters out of pasted text leaves
+    // the editor looking unedited; the paste must still reach the cell.
+    vx::KeyFilterValidator digits(vx::DigitKeys);
+    g->setEditText(CellRange::cell(2, 1), 10, &digits);
+    g->setActiveCell(2, 1);
+    editor(*g)->insert(QStringLiteral("555 #12"));
+    QVERIFY(g->commitEdit());
+    QCOMPARE(g->text(2, 1), QStringLiteral("55512"));
 }
 
 void TestGridControl::enterAndTabMoves_data()
