@@ -3,6 +3,7 @@
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
 #include "cli/printcmd.h"
+#include "cli/stderrmessages.h"
 #include "core/classstore.h"
 #include "core/password.h"
 #include "settings/options.h"
@@ -19,25 +20,6 @@ namespace
 {
 
 // Messages go to standard error; there is nobody to answer a prompt.
-class StderrMessages : public vx::Messages
-{
-public:
-    bool ShowMessage(vx::MessageKind kind, const std::string &text) override
-    {
-        std::string t = text;
-        while (!t.empty() && t.back() == '\r')
-            t.pop_back();
-        for (char &c : t)
-            if (c == '\r')
-                c = '\n';
-        std::cerr << t << '\n';
-        return kind != vx::MessageKind::Confirmation;
-    }
-    void ShowProgress(const std::string &) override {}
-    void HideProgress() override {}
-    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
-};
-
 struct Args {
     bool calc = false;
     std::string options;
@@ -48,7 +30,7 @@ struct Args {
 
 int Run(const Args &a, bool save)
 {
-    StderrMessages m;
+    vx::cli::StderrMessages m;
     vx::Options opt;
     if (!a.options.empty()) {
         std::string error;

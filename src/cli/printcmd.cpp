@@ -1,6 +1,7 @@
 #include "cli/printcmd.h"
 
 #include "cli/clioptions.h"
+#include "cli/stderrmessages.h"
 #include "cli/pdf/pdfmodule.h"
 #include "core/classstore.h"
 #include "core/password.h"
@@ -21,26 +22,6 @@ namespace vx::cli
 
 namespace
 {
-
-// Messages go to standard error; nobody is there to answer.
-class ErrorStreamMessages : public Messages
-{
-public:
-    bool ShowMessage(MessageKind kind, const std::string &text) override
-    {
-        std::string t = text;
-        while (!t.empty() && t.back() == '\r')
-            t.pop_back();
-        for (char &c : t)
-            if (c == '\r')
-                c = '\n';
-        std::cerr << t << '\n';
-        return kind != MessageKind::Confirmation;
-    }
-    void ShowProgress(const std::string &) override {}
-    void HideProgress() override {}
-    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
-};
 
 // The directory of the running program, where the PDF module lies.
 std::string ProgramDirectory()
@@ -115,7 +96,7 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
 
 int PrintMarksCommand::run() const
 {
-    ErrorStreamMessages msgs;
+    StderrMessages msgs;
     Options opt;
     if (!m_options.empty()) {
         std::string error;

@@ -1,5 +1,7 @@
 #include "dialogs/vxfilopn.h"
 
+#include "platform/busycursor.h"
+
 #include "core/classsummary.h"
 #include "core/messages.h"
 #include "platform/directorylist.h"
@@ -23,11 +25,6 @@ namespace vx
 
 namespace
 {
-
-struct BusyCursor {
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QFont summaryFont()
 {

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "dialogs/editsupport.h"
 #include "dialogs/markcells.h"
+#include "platform/busycursor.h"
 #include "platform/gridcontrol.h"
 #include "platform/qtext.h"
 
@@ -31,20 +32,6 @@ void tmark::restore(classrec &c) const
         for (int m = 1; m <= m_marks; ++m)
             c.students[i].marks[m] = m_copy[size_t(i - 1)][size_t(m - 1)];
 }
-
-namespace
-{
-
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     : QDialog(parent), m_state(state), m_messages(messages)
