@@ -13,8 +13,8 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,7 +24,8 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 // VELTRIX_MEASURE_STARTUP=1 skips the title window's pause and reports on
 // standard error how long start-up took and the resident memory once idle.

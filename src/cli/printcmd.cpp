@@ -1,8 +1,8 @@
 #include "cli/printcmd.h"
 
 #include "cli/clioptions.h"
-#include "cli/stderrmessages.h"
 #include "cli/pdf/pdfmodule.h"
+#include "cli/stderrmessages.h"
 #include "core/classstore.h"
 #include "core/password.h"
 #include "print/marksreport.h"

@@ -18,7 +18,6 @@ double RecordRealOutsideRange(double x)
     return std::copysign(std::numeric_limits<double>::infinity(), x);
 }
 
-
 namespace
 {
 

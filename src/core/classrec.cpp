@@ -2,7 +2,8 @@
 
 #include <utility>
 
-namespace vx {
+namespace vx
+{
 
 void studentrec::Clear()
 {

@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-namespace vx {
+namespace vx
+{
 
 constexpr int MaxStudents = 60;
 constexpr int MaxMarks = 100;

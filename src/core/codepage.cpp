@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 // 0x80..0x9F; the five unassigned bytes map to the C1 controls of the same
 // value so that every byte survives a round trip.

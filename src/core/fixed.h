@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-namespace vx {
+namespace vx
+{
 
 // An array of N elements indexed 1..N, as every table of the class record is.
-template <typename T, std::size_t N>
-struct Arr1 {
+template <typename T, std::size_t N> struct Arr1 {
     std::array<T, N> v{};
 
     T &operator[](int i)
@@ -36,8 +36,8 @@ struct Arr1 {
 
 // A text of at most N single-byte (Windows-1252) characters; a longer
 // assignment is cut to N.
-template <std::size_t N>
-class ShortString {
+template <std::size_t N> class ShortString
+{
 public:
     ShortString() = default;
     ShortString(std::string_view s) { assign(s); }

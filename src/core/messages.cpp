@@ -2,10 +2,11 @@
 
 #include <cerrno>
 
-namespace vx {
+namespace vx
+{
 
-bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1,
-                      const std::string &line2, const std::string &line3)
+bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1, const std::string &line2,
+                      const std::string &line3)
 {
     return m.ShowMessage(kind, line1 + "\r" + line2 + "\r" + line3);
 }

@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
-class Messages {
+class Messages
+{
 public:
     virtual ~Messages() = default;
     // Shows a box; lines are separated by '\r'. Returns true when a
@@ -26,8 +28,8 @@ public:
 };
 
 // Joins three lines with '\r' (empty lines stay) and shows them.
-bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1,
-                      const std::string &line2, const std::string &line3);
+bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1, const std::string &line2,
+                      const std::string &line3);
 
 // The text of an I/O result code.
 std::string IoErrorText(int code);
@@ -39,7 +41,8 @@ void ShowIoError(Messages &m, int code);
 int IoCodeFromErrno(int err, bool parentMissing = false);
 
 // Shows nothing and answers every confirmation with a fixed value.
-class SilentMessages : public Messages {
+class SilentMessages : public Messages
+{
 public:
     explicit SilentMessages(bool answer = true) : m_answer(answer) {}
     bool ShowMessage(MessageKind kind, const std::string &) override

@@ -99,8 +99,7 @@ void TFvxeditas::fillGrid()
     g.setColumnWidth(colPhone, 17);
     g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
     g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
-    g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen,
-                  m_codeKeys.get());
+    g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys.get());
     g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
     g.setText(1, colName, "STUDENT NAME");
     g.setText(1, colNumber, "NUMBER");

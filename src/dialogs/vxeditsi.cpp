@@ -150,17 +150,13 @@ void TFvxeditsi::fillGrid()
         g.setColumnWidth(colHomeform, hflen + 1);
         g.setColumnWidth(colPhone, 12);
         g.setColumnWidths(colAbs, colLast, 5);
-        g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth,
-                      m_nameKeys.get());
-        g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7,
-                      m_numberKeys.get());
-        g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen,
-                      m_codeKeys.get());
+        g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
+        g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
+        g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys.get());
         g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
         g.setWholeNumber(CellRange::block(firstRow, colAbs, lastRow, colLat), 0, 999);
         g.setAlignment(CellRange::block(firstRow, colAbs, lastRow, colLast), GridControl::Align::Right);
-        g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3,
-                      m_digitKeys.get());
+        g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3, m_digitKeys.get());
         const char *heads[colLast] = {"STUDENT NAME", "NUMBER", "H-F", "TELEPHONE", "ABS", "LAT", "",
                                       "COM",          "MENT",   "S",   ""};
         for (int col = 1; col <= colLast; ++col)

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
 QUrl urlFor(const QString &path)
 {
@@ -142,7 +144,8 @@ void HelpWindow::loadTopics() const
 
 QList<HelpTopic> HelpWindow::search(const QString &words) const
 {
-    const QStringList w = words.toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList w =
+        words.toLower().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QList<HelpTopic> found;
     if (w.isEmpty())
         return found;
@@ -217,7 +220,9 @@ int HelpContextOf(const QWidget *w)
     return 0;
 }
 
-HelpKeyFilter::HelpKeyFilter(HelpWindow *help, QObject *parent) : QObject(parent), m_help(help) {}
+HelpKeyFilter::HelpKeyFilter(HelpWindow *help, QObject *parent) : QObject(parent), m_help(help)
+{
+}
 
 bool HelpKeyFilter::eventFilter(QObject *obj, QEvent *ev)
 {

@@ -12,7 +12,8 @@ class QLineEdit;
 class QListWidget;
 class QTextBrowser;
 
-namespace vx {
+namespace vx
+{
 
 struct HelpTopic {
     int context = 0;
@@ -20,7 +21,8 @@ struct HelpTopic {
     QString path; // resource path of the HTML file
 };
 
-class HelpWindow : public QWidget {
+class HelpWindow : public QWidget
+{
     Q_OBJECT
 public:
     // root is the folder of the topics; tests may point it elsewhere.
@@ -62,7 +64,8 @@ int HelpContextOf(const QWidget *w);
 
 // Catches F1 anywhere in the program: over an open menu the highlighted
 // item's topic, elsewhere the focused window's.
-class HelpKeyFilter : public QObject {
+class HelpKeyFilter : public QObject
+{
     Q_OBJECT
 public:
     HelpKeyFilter(HelpWindow *help, QObject *parent = nullptr);

@@ -6,11 +6,14 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-namespace vx {
+namespace vx
+{
 
-namespace {
+namespace
+{
 
-class XkbKeyboardLocks : public KeyboardLocks {
+class XkbKeyboardLocks : public KeyboardLocks
+{
 public:
     explicit XkbKeyboardLocks(Display *dpy) : m_dpy(dpy)
     {

@@ -6,10 +6,12 @@
 
 #include <memory>
 
-namespace vx {
+namespace vx
+{
 
 // Keeps the wanted states and touches no keyboard.
-class RecordingKeyboardLocks : public KeyboardLocks {
+class RecordingKeyboardLocks : public KeyboardLocks
+{
 public:
     RecordingKeyboardLocks(bool caps = false, bool num = false) : m_caps(caps), m_num(num) {}
     void RecordState() override

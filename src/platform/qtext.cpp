@@ -2,7 +2,8 @@
 
 #include "core/codepage.h"
 
-namespace vx {
+namespace vx
+{
 
 QString ToQ(const std::string &cp1252)
 {

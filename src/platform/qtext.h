@@ -7,7 +7,8 @@
 #include <QString>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 QString ToQ(const std::string &cp1252);
 std::string FromQ(const QString &s);

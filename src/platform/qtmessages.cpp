@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace vx {
+namespace vx
+{
 
 TFvxmess::TFvxmess(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -44,7 +45,10 @@ void TFvxmess::showText(const QString &text)
     repaint();
 }
 
-QString TFvxmess::text() const { return m_lbMess->text(); }
+QString TFvxmess::text() const
+{
+    return m_lbMess->text();
+}
 
 QString MessageText(const std::string &text)
 {
@@ -54,7 +58,9 @@ QString MessageText(const std::string &text)
     return s;
 }
 
-QtMessages::QtMessages() : m_mess(new TFvxmess) {}
+QtMessages::QtMessages() : m_mess(new TFvxmess)
+{
+}
 
 QtMessages::~QtMessages()
 {
@@ -87,9 +93,15 @@ bool QtMessages::ShowMessage(MessageKind kind, const std::string &text)
     return result;
 }
 
-void QtMessages::ShowProgress(const std::string &text) { m_mess->showText(ToQ(text)); }
+void QtMessages::ShowProgress(const std::string &text)
+{
+    m_mess->showText(ToQ(text));
+}
 
-void QtMessages::HideProgress() { m_mess->hide(); }
+void QtMessages::HideProgress()
+{
+    m_mess->hide();
+}
 
 std::optional<std::string> QtMessages::PromptPassword(const std::string &classname)
 {

@@ -9,11 +9,13 @@
 
 class QLabel;
 
-namespace vx {
+namespace vx
+{
 
 // The progress window: shown and repainted at once while the caller keeps
 // working without returning to the event loop.
-class TFvxmess : public QDialog {
+class TFvxmess : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFvxmess(QWidget *parent = nullptr);
@@ -24,7 +26,8 @@ private:
     QLabel *m_lbMess;
 };
 
-class QtMessages : public Messages {
+class QtMessages : public Messages
+{
 public:
     using PasswordPrompt = std::function<std::optional<std::string>(const std::string &classname)>;
 

@@ -39,7 +39,6 @@ char ToCp437(char32_t c)
     return '?';
 }
 
-
 int CurrentUmask()
 {
     mode_t m = umask(0);

@@ -9,7 +9,8 @@
 #include <array>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 struct commrec {
     int16_t commnum = -1;
@@ -29,19 +30,19 @@ struct WorkingValues {
     std::string optionsdir; // directory of vxwin.ini
     std::string classdir;   // where classes are opened and saved
     std::string MarkFormat = "%3.0f";
-    bool showdec = false;         // Decimal Marks display toggle
-    bool showdecAtStart = false;  // showdecdef as read at start-up
-    bool showcats = true;         // Mark Categories display toggle
-    bool blanknames = false;      // Blank Names display toggle
-    bool gridlines = true;        // GridLines display toggle
-    int namewidth = 20;           // 20, or 14 without long names
-    bool pwoption = false;        // show the password prompt
-    bool classbackup = false;     // make .bkr/.bkt backups on save
+    bool showdec = false;        // Decimal Marks display toggle
+    bool showdecAtStart = false; // showdecdef as read at start-up
+    bool showcats = true;        // Mark Categories display toggle
+    bool blanknames = false;     // Blank Names display toggle
+    bool gridlines = true;       // GridLines display toggle
+    int namewidth = 20;          // 20, or 14 without long names
+    bool pwoption = false;       // show the password prompt
+    bool classbackup = false;    // make .bkr/.bkt backups on save
     bool PrintToFile = false;
-    bool catprint = true;         // marks printout defaults
+    bool catprint = true; // marks printout defaults
     bool markdescprint = true;
     std::string printsize = "Large";
-    int extrarows = 2;            // blank sheets
+    int extrarows = 2;               // blank sheets
     std::string statsbasis = "Term"; // basis the statistics windows start with
     std::string devicename = "LOG.TXT";
     bool headingschanged = false;

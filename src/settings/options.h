@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <string>
 
-namespace vx {
+namespace vx
+{
 
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;

@@ -10,7 +10,8 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
-namespace vx {
+namespace vx
+{
 
 CommandContext::CommandContext(AppState &state, Messages &messages, TFvxmain &window)
     : st(state), msgs(messages), main(window), pick(ClockSeededPick())

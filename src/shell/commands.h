@@ -3,15 +3,16 @@
 #pragma once
 
 #include "core/ordering.h"
-#include "shell/reportcommands.h"
 #include "platform/printchannel.h"
 #include "print/printoutput.h"
 #include "settings/appstate.h"
+#include "shell/reportcommands.h"
 
 #include <functional>
 #include <memory>
 
-namespace vx {
+namespace vx
+{
 
 class Messages;
 class TFvxmain;

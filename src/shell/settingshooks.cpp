@@ -3,7 +3,8 @@
 #include "settings/comments.h"
 #include "settings/optionsfile.h"
 
-namespace vx {
+namespace vx
+{
 
 StartupHooks SettingsStartupHooks()
 {

@@ -2,7 +2,8 @@
 
 #include "shell/startup.h"
 
-namespace vx {
+namespace vx
+{
 
 // The start-up hooks that read and write the real options and comments files.
 StartupHooks SettingsStartupHooks();

@@ -14,7 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace vx {
+namespace vx
+{
 
 void CheckCommandLine(const std::vector<std::string> &args, std::ostream &out)
 {
@@ -23,7 +24,8 @@ void CheckCommandLine(const std::vector<std::string> &args, std::ostream &out)
     const std::string &p = args.front();
     if (p == "/v" || p == "/V")
         return;
-    out << "\n" << "Incorrect switch " << p << " ignored" << std::endl;
+    out << "\n"
+        << "Incorrect switch " << p << " ignored" << std::endl;
 }
 
 bool ConfirmQuit(const classrec &cls, Messages &m)
@@ -144,8 +146,8 @@ void Shell::shutDown()
     if (m_help)
         m_help->close();
 
-    const bool changed =
-        m_hooks.shutdownOptionsChanged ? m_hooks.shutdownOptionsChanged(m_state) : OptionsChangedDuringRun(m_state);
+    const bool changed = m_hooks.shutdownOptionsChanged ? m_hooks.shutdownOptionsChanged(m_state)
+                                                        : OptionsChangedDuringRun(m_state);
     if (changed) {
         if (m_hooks.saveShutdownOptions) {
             m_hooks.saveShutdownOptions(m_state, m_messages);

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-namespace vx {
+namespace vx
+{
 
 class HelpKeyFilter;
 class HelpWindow;
@@ -52,7 +53,8 @@ bool ConfirmQuit(const classrec &cls, Messages &m);
 // The built-in rule for writing options back at exit.
 bool OptionsChangedDuringRun(const AppState &st);
 
-class Shell {
+class Shell
+{
 public:
     Shell(AppState &state, Messages &messages, KeyboardLocks &locks, StartupHooks hooks = {});
     ~Shell();

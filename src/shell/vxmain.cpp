@@ -19,9 +19,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace vx {
+namespace vx
+{
 
-const char *const SortKeys[6] = {"Student Name", "Home Form", "Student Number",
+const char *const SortKeys[6] = {"Student Name", "Home Form",  "Student Number",
                                  "Term Mark",    "Final Mark", "Random"};
 
 bool RuleAllows(CommandRule rule, const classrec &cls)
@@ -44,7 +45,8 @@ std::string ShownPath(const std::string &dir)
     return dir.substr(0, 3) + ".." + dir.substr(dir.size() - 24);
 }
 
-namespace {
+namespace
+{
 
 // A plain picture for systems without an icon theme: a coloured tile with a
 // short mark on it.
@@ -75,7 +77,8 @@ const SpeedDef speedDefs[] = {
     {"SbNew", "New", "New Class", "MnNewClass", "document-new", "N", QColor(40, 120, 200)},
     {"SbOpen", "Open", "Open Class", "MnOpenClass", "document-open", "O", QColor(200, 150, 30)},
     {"SbSave", "Save", "Save Class", "MnSaveClass", "document-save", "S", QColor(40, 120, 200)},
-    {"SbStudent", "Student", "Edit Student Info", "MnEditStudentInfo", "contact-new", "St", QColor(60, 150, 80)},
+    {"SbStudent", "Student", "Edit Student Info", "MnEditStudentInfo", "contact-new", "St",
+     QColor(60, 150, 80)},
     {"SbMrkCat", "MrkCat", "Toggle Mark Categories", "MnMarkCategories", "view-list-details", "C",
      QColor(0, 128, 0)},
     {"SbDecimal", "Decimal", "Toggle Decimal Marks", "MnDecimalMarks", "", ".0", QColor(0, 0, 128)},
@@ -432,7 +435,7 @@ bool TFvxmain::eventFilter(QObject *obj, QEvent *ev)
         auto it = m_panelCommands.find(name);
         if (it != m_panelCommands.end() && *it) {
             const bool allowed = name == QLatin1String("PanClassname") ? (m_state.cls.classopen || m_creating)
-                                                                        : m_state.cls.classopen;
+                                                                       : m_state.cls.classopen;
             if (allowed) {
                 (*it)();
                 refreshStatusLine();

@@ -20,7 +20,8 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
-namespace vx {
+namespace vx
+{
 
 class HelpWindow;
 class TFvxtitle;
@@ -28,10 +29,10 @@ class TFvxtitle;
 // When a command may be used.
 enum class CommandRule {
     Always,
-    ClassOpen,       // classopen
-    ClassAndMark,    // classopen and numofmarks > 0
-    AnyMark,         // numofmarks > 0
-    FinalMarkSort,   // classopen, numofmarks > 0 and currentterm > 1
+    ClassOpen,     // classopen
+    ClassAndMark,  // classopen and numofmarks > 0
+    AnyMark,       // numofmarks > 0
+    FinalMarkSort, // classopen, numofmarks > 0 and currentterm > 1
 };
 
 bool RuleAllows(CommandRule rule, const classrec &cls);
@@ -43,7 +44,8 @@ std::string ShownPath(const std::string &dir);
 // The sort keys of the Sort By menu.
 extern const char *const SortKeys[6];
 
-class TFvxmain : public QMainWindow {
+class TFvxmain : public QMainWindow
+{
     Q_OBJECT
 public:
     // help may be null (no help window in this run).

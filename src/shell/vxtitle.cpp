@@ -9,7 +9,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-namespace vx {
+namespace vx
+{
 
 TFvxtitle::TFvxtitle(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -77,7 +78,10 @@ void TFvxtitle::setMessage(const QString &text)
     }
 }
 
-QString TFvxtitle::message() const { return m_lbMessage->text(); }
+QString TFvxtitle::message() const
+{
+    return m_lbMessage->text();
+}
 
 void TFvxtitle::holdUntil(int ms)
 {

@@ -8,9 +8,11 @@
 class QLabel;
 class QPushButton;
 
-namespace vx {
+namespace vx
+{
 
-class TFvxtitle : public QDialog {
+class TFvxtitle : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFvxtitle(QWidget *parent = nullptr);

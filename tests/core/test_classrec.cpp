@@ -4,7 +4,8 @@
 
 using namespace vx;
 
-namespace {
+namespace
+{
 
 classrec ThreeStudents()
 {

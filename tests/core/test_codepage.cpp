@@ -20,5 +20,7 @@ TEST(CodePage, KnownCharacters)
     // not in the code page, and broken UTF-8
     EXPECT_EQ(Utf8ToCp1252("\u4E2D"), "?");
     EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");
-    EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");
+    EXPECT_EQ(Utf8ToCp1252("\xFF"
+                           "b"),
+              "?b");
 }

@@ -23,7 +23,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 

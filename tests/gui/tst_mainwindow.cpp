@@ -5,15 +5,15 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QToolBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -21,13 +21,14 @@
 
 using namespace vx;
 
-namespace {
+namespace
+{
 
 // Each menu as its items in order: "objectName|caption|help context", "-" for a separator.
 const QList<QPair<QString, QStringList>> menuTree = {
     {"MnFile|&File|3100",
-     {"MnNewClass|&New Class...|3110", "MnNewTerm|New &Term...|3120", "-", "MnOpenClass|&Open Class...|3130", "-",
-      "MnSaveClass|&Save Class|3140", "MnSaveClassAs|Save Class &As...|3150", "-",
+     {"MnNewClass|&New Class...|3110", "MnNewTerm|New &Term...|3120", "-", "MnOpenClass|&Open Class...|3130",
+      "-", "MnSaveClass|&Save Class|3140", "MnSaveClassAs|Save Class &As...|3150", "-",
       "MnCopyClasses|&Copy Classes (Backup)...|3160", "MnEraseClasses|&Erase Classes...|3170",
       "MnImportStudentInfo|&Import Student Info...|3180", "-", "MnPrintSetup|Print Setup...|3190", "-",
       "MnExit|E&xit|3195"}},
@@ -47,8 +48,9 @@ const QList<QPair<QString, QStringList>> menuTree = {
       "MnChangeMarkCategory|Change Mark &Category...|3440", "-", "MnChangeTermMark|Change &Term Mark...|3450",
       "MnChangeTermWeight|Change Term &Weight...|3460", "-", "MnDropLowestMark|Drop &Lowest Mark...|3470"}},
     {"MnPrint|&Print|3500",
-     {"MnBlankAttendanceSheets|Blank &Attendance Sheets...|3510", "MnBlankMarkSheets|Blank &Mark Sheets...|3520",
-      "-", "MnMarksMultipleClasses|Marks for Multiple Cla&sses on Disk...|3530",
+     {"MnBlankAttendanceSheets|Blank &Attendance Sheets...|3510",
+      "MnBlankMarkSheets|Blank &Mark Sheets...|3520", "-",
+      "MnMarksMultipleClasses|Marks for Multiple Cla&sses on Disk...|3530",
       "MnMarksCurrentClass|Marks for &Current Class...|3540", "-",
       "MnIndividualReports|&Individual Reports...|3550",
       "MnFullPageReports|&Full-Page Individual Reports...|3570", "-",
@@ -106,7 +108,8 @@ struct Fixture {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void menuTreeAsListed();
@@ -157,14 +160,19 @@ void TestMainWindow::menuTreeAsListed()
 void TestMainWindow::speedBar()
 {
     Fixture f;
-    const QStringList expected = {
-        "SbNew|New|New Class",          "SbOpen|Open|Open Class",
-        "SbSave|Save|Save Class",       "SbStudent|Student|Edit Student Info",
-        "SbMrkCat|MrkCat|Toggle Mark Categories", "SbDecimal|Decimal|Toggle Decimal Marks",
-        "SbSort|Sort|Sort by Name",     "SbOptions|Options|Options",
-        "SbMarks|Marks|Enter Mark",     "SbPrint|Print|Print Current Class",
-        "SbHelp|Help|Help",             "SbAbout|About|About Veltrix",
-        "SbExit|Exit|Exit Veltrix"};
+    const QStringList expected = {"SbNew|New|New Class",
+                                  "SbOpen|Open|Open Class",
+                                  "SbSave|Save|Save Class",
+                                  "SbStudent|Student|Edit Student Info",
+                                  "SbMrkCat|MrkCat|Toggle Mark Categories",
+                                  "SbDecimal|Decimal|Toggle Decimal Marks",
+                                  "SbSort|Sort|Sort by Name",
+                                  "SbOptions|Options|Options",
+                                  "SbMarks|Marks|Enter Mark",
+                                  "SbPrint|Print|Print Current Class",
+                                  "SbHelp|Help|Help",
+                                  "SbAbout|About|About Veltrix",
+                                  "SbExit|Exit|Exit Veltrix"};
     QStringList got;
     for (auto *b : f.w->speedBar()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
         if (b->objectName().startsWith("Sb"))
@@ -195,18 +203,24 @@ void TestMainWindow::enablingByState_data()
 {
     QTest::addColumn<int>("state"); // 0 no class, 1 class without marks, 2 marks in term 1, 3 marks in term 2
     QTest::addColumn<QStringList>("on");
-    const QStringList always = {"MnNewClass", "MnOpenClass", "MnCopyClasses", "MnEraseClasses", "MnPrintSetup",
-                                "MnExit", "MnDecimalMarks", "MnGridLines", "MnOptions",
-                                "MnBlankAttendanceSheets", "MnBlankMarkSheets", "MnMarksMultipleClasses",
-                                "MnRecommendedWrite", "MnContents", "MnSearch", "MnAbout"};
-    const QStringList classOpen = {"MnNewTerm", "MnSaveClass", "MnSaveClassAs", "MnImportStudentInfo",
-                                   "MnAddStudents", "MnDeleteStudents", "MnEditStudentInfo", "MnEditClassInfo",
-                                   "MnSortBy", "MnSortName", "MnSortHomeForm", "MnSortStudentNumber", "MnSortRandom",
-                                   "MnBlankNames", "MnEnterMarks", "MnChangeMarkCategory", "MnChangeTermWeight",
-                                   "MnMarksCurrentClass", "MnStudentInformation"};
-    const QStringList withMarks = {"MnStatistics", "MnBarGraph", "MnSortTermMark", "MnMarkCategories",
-                                   "MnChangeMarks", "MnDeleteMark", "MnChangeMarkInfo", "MnChangeTermMark",
-                                   "MnDropLowestMark", "MnIndividualReports", "MnFullPageReports"};
+    const QStringList always = {"MnNewClass",         "MnOpenClass",
+                                "MnCopyClasses",      "MnEraseClasses",
+                                "MnPrintSetup",       "MnExit",
+                                "MnDecimalMarks",     "MnGridLines",
+                                "MnOptions",          "MnBlankAttendanceSheets",
+                                "MnBlankMarkSheets",  "MnMarksMultipleClasses",
+                                "MnRecommendedWrite", "MnContents",
+                                "MnSearch",           "MnAbout"};
+    const QStringList classOpen = {
+        "MnNewTerm",          "MnSaveClass",         "MnSaveClassAs",       "MnImportStudentInfo",
+        "MnAddStudents",      "MnDeleteStudents",    "MnEditStudentInfo",   "MnEditClassInfo",
+        "MnSortBy",           "MnSortName",          "MnSortHomeForm",      "MnSortStudentNumber",
+        "MnSortRandom",       "MnBlankNames",        "MnEnterMarks",        "MnChangeMarkCategory",
+        "MnChangeTermWeight", "MnMarksCurrentClass", "MnStudentInformation"};
+    const QStringList withMarks = {"MnStatistics",        "MnBarGraph",       "MnSortTermMark",
+                                   "MnMarkCategories",    "MnChangeMarks",    "MnDeleteMark",
+                                   "MnChangeMarkInfo",    "MnChangeTermMark", "MnDropLowestMark",
+                                   "MnIndividualReports", "MnFullPageReports"};
     QTest::newRow("no class") << 0 << always;
     QTest::newRow("class without marks") << 1 << always + classOpen;
     QTest::newRow("marks in term 1") << 2 << always + classOpen + withMarks;
@@ -290,9 +304,12 @@ void TestMainWindow::shownPath_data()
 {
     QTest::addColumn<QString>("dir");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("29 kept") << "/home/teacher/classes/2026ab/" << "/home/teacher/classes/2026ab/";
-    QTest::newRow("30 cut") << "/home/teacher/classes/2026abc/" << "/ho..teacher/classes/2026abc/";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("29 kept") << "/home/teacher/classes/2026ab/"
+                             << "/home/teacher/classes/2026ab/";
+    QTest::newRow("30 cut") << "/home/teacher/classes/2026abc/"
+                            << "/ho..teacher/classes/2026abc/";
     QTest::newRow("40 cut") << "/home/teacher/marks/school/2026/grade10/"
                             << "/ho..rks/school/2026/grade10/";
 }

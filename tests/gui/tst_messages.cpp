@@ -10,7 +10,8 @@
 
 using namespace vx;
 
-class TestMessages : public QObject {
+class TestMessages : public QObject
+{
     Q_OBJECT
 private slots:
     void lineBreaks_data();
@@ -29,8 +30,8 @@ void TestMessages::lineBreaks_data()
     QTest::newRow("one line") << QByteArray("Disk Error") << "Disk Error";
     QTest::newRow("two lines") << QByteArray("Class has not been saved.\rQuit anyway ?")
                                << "Class has not been saved.\nQuit anyway ?";
-    QTest::newRow("empty lines stay") << QByteArray("\rDirectory path /x does not exist\r")
-                                      << "\nDirectory path /x does not exist\n";
+    QTest::newRow("empty lines stay")
+        << QByteArray("\rDirectory path /x does not exist\r") << "\nDirectory path /x does not exist\n";
     QTest::newRow("cp1252 text") << QByteArray("Fran\xe7ois\r\x80") << QString::fromUtf8("François\n€");
 }
 

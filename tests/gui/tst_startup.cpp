@@ -16,7 +16,8 @@
 
 using namespace vx;
 
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 private slots:
     void commandLine_data();
@@ -244,7 +245,10 @@ void TestStartup::optionsWrittenOnlyWhenChanged()
     shell.startUp({}, out, false);
     switch (change) {
     case 1: st.work.showdec = !st.work.showdec; break;
-    case 2: st.work.showdec = !st.work.showdec; st.work.showdec = !st.work.showdec; break;
+    case 2:
+        st.work.showdec = !st.work.showdec;
+        st.work.showdec = !st.work.showdec;
+        break;
     case 3: st.work.headingschanged = true; break;
     case 4: st.work.importchanged = true; break;
     }

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace vx::test {
+namespace vx::test
+{
 
-class ScriptedMessages : public Messages {
+class ScriptedMessages : public Messages
+{
 public:
     struct Shown {
         MessageKind kind;
