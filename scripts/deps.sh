@@ -7,7 +7,7 @@ pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev libsimp
       libcli11-dev nlohmann-json3-dev fonts-liberation2 fonts-dejavu-core libgtest-dev
       libbenchmark-dev qt6-gtk-platformtheme)
 if [ "$what" = test ]; then
-  pkgs+=(clang libclang-rt-dev poppler-utils xvfb xauth cups printer-driver-cups-pdf python3)
+  pkgs+=(clang clang-format git libclang-rt-dev poppler-utils xvfb xauth cups printer-driver-cups-pdf python3)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -8,14 +8,22 @@ bash scripts/deps.sh test
 jobs=$(nproc)
 fuzz_seconds=${VELTRIX_FUZZ_SECONDS:-30}
 
+echo "== formatting (.clang-format)"
+if [ -d .git ] || git rev-parse --git-dir >/dev/null 2>&1; then
+  unformatted=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*:[0-9]*' | cut -d: -f1 | sort -u || true)
+  if [ -n "$unformatted" ]; then
+    echo "not formatted by clang-format:"; echo "$unformatted"; exit 1
+  fi
+fi
+
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRIX_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 
 echo "== sanitizer build (ASan + UBSan, layers without Qt)"
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DVELTRIX_WITH_QT=OFF -DVELTRIX_SANITIZE=ON -DVELTRIX_FUZZ=ON >/dev/null
+  -DVELTRIX_WITH_QT=OFF -DVELTRIX_SANITIZE=ON -DVELTRIX_FUZZ=ON -DVELTRIX_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
