@@ -2,6 +2,7 @@
 
 #include "core/password.h"
 #include "core/real48.h"
+#include "core/recordlayout.h"
 
 #include <cmath>
 #include <cstring>
@@ -70,9 +71,22 @@ private:
     TextLines &m_in;
 };
 
-double ReadReal(const uint8_t *p)
+// Entry k of a numeric field as a real; whole-number marks of older
+// versions become reals.
+double GetNumber(const uint8_t *record, const RecordField &f, int k)
 {
-    return DecodeReal48(p);
+    const uint8_t *p = record + f.at(k);
+    return f.type == FieldType::Real48 ? DecodeReal48(p) : static_cast<double>(GetInt16(p));
+}
+
+std::string GetText(const uint8_t *record, const RecordField &f)
+{
+    return GetShortString(record + f.offset, static_cast<std::size_t>(f.width));
+}
+
+void PutText(uint8_t *record, const RecordField &f, std::string_view text)
+{
+    PutShortString(record + f.offset, text, static_cast<std::size_t>(f.width));
 }
 
 void PutReal(uint8_t *p, double x)
@@ -245,6 +259,10 @@ int ReadClassTextBody(TextLines &in, double version, classrec &c)
 
 int ReadStudentRecords(std::string_view data, int recordSize, classrec &c)
 {
+    const RecordLayout *layout = RecordLayoutOfSize(recordSize);
+    if (!layout)
+        return ReadError;
+    const RecordLayout &l = *layout;
     const auto size = static_cast<std::size_t>(recordSize);
     c.numofstudents = 0;
     std::size_t pos = 0;
@@ -254,50 +272,22 @@ int ReadStudentRecords(std::string_view data, int recordSize, classrec &c)
         const auto *p = reinterpret_cast<const uint8_t *>(data.data() + pos);
         studentrec &s = c.students[c.numofstudents + 1];
         s.Clear();
-        s.name = GetShortString(p + 0, 20);
-        s.studnum = GetShortString(p + 21, 10);
-        s.homeform = GetShortString(p + 32, 10);
-        if (recordSize == RecordSize40) {
-            for (int k = 1; k <= MaxMarks; ++k)
-                s.marks[k] = ReadReal(p + 43 + 6 * (k - 1));
-            for (int k = 1; k <= MaxCats; ++k)
-                s.catmarks[k] = ReadReal(p + 643 + 6 * (k - 1));
-            for (int k = 1; k <= MaxTerms; ++k)
-                s.termmarks[k] = ReadReal(p + 703 + 6 * (k - 1));
-            s.finalmark = ReadReal(p + 763);
-            s.telephone = GetShortString(p + 769, 12);
-            s.absences = GetInt16(p + 782);
-            s.lates = GetInt16(p + 784);
-            for (int k = 1; k <= MaxComments; ++k)
-                s.comments[k] = GetInt16(p + 786 + 2 * (k - 1));
-        } else if (recordSize == RecordSize31) {
-            for (int k = 1; k <= MaxMarks; ++k)
-                s.marks[k] = GetInt16(p + 43 + 2 * (k - 1));
-            for (int k = 1; k <= MaxCats; ++k)
-                s.catmarks[k] = ReadReal(p + 243 + 6 * (k - 1));
-            for (int k = 1; k <= MaxTerms; ++k)
-                s.termmarks[k] = GetInt16(p + 303 + 2 * (k - 1));
-            s.finalmark = GetInt16(p + 323);
-            s.telephone = GetShortString(p + 325, 10);
-            s.absences = GetInt16(p + 336);
-            s.lates = GetInt16(p + 338);
-            for (int k = 1; k <= MaxComments; ++k)
-                s.comments[k] = GetInt16(p + 340 + 2 * (k - 1));
-        } else if (recordSize == RecordSize30) {
-            for (int k = 1; k <= 40; ++k)
-                s.marks[k] = GetInt16(p + 43 + 2 * (k - 1));
-            for (int k = 1; k <= MaxCats; ++k)
-                s.catmarks[k] = ReadReal(p + 123 + 6 * (k - 1));
-            for (int k = 1; k <= MaxTerms; ++k)
-                s.termmarks[k] = GetInt16(p + 183 + 2 * (k - 1));
-            s.finalmark = GetInt16(p + 263);
-            s.telephone = GetShortString(p + 265, 10);
-            s.absences = GetInt16(p + 276);
-            s.lates = GetInt16(p + 278);
-            for (int k = 1; k <= MaxComments; ++k)
-                s.comments[k] = OldComment(GetInt16(p + 280 + 2 * (k - 1)));
-        } else {
-            return ReadError;
+        s.name = GetText(p, l.name);
+        s.studnum = GetText(p, l.studnum);
+        s.homeform = GetText(p, l.homeform);
+        for (int k = 1; k <= l.marks.count; ++k)
+            s.marks[k] = GetNumber(p, l.marks, k);
+        for (int k = 1; k <= l.catmarks.count; ++k)
+            s.catmarks[k] = GetNumber(p, l.catmarks, k);
+        for (int k = 1; k <= l.termmarks.count; ++k)
+            s.termmarks[k] = GetNumber(p, l.termmarks, k);
+        s.finalmark = GetNumber(p, l.finalmark, 1);
+        s.telephone = GetText(p, l.telephone);
+        s.absences = GetInt16(p + l.absences.at(1));
+        s.lates = GetInt16(p + l.lates.at(1));
+        for (int k = 1; k <= l.comments.count; ++k) {
+            const int16_t v = GetInt16(p + l.comments.at(k));
+            s.comments[k] = l.oldCommentNumbers ? OldComment(v) : v;
         }
         for (int k = c.numofmarks + 1; k <= MaxMarks; ++k)
             s.marks[k] = NoValue;
@@ -368,25 +358,27 @@ std::string WriteClassText(const classrec &c, const std::string &passwordLine)
 
 std::string WriteStudentRecords(const classrec &c)
 {
-    std::string out(static_cast<std::size_t>(c.numofstudents) * RecordSize40, '\0');
+    const RecordLayout &l = RecordLayout40;
+    const auto size = static_cast<std::size_t>(l.size);
+    std::string out(static_cast<std::size_t>(c.numofstudents) * size, '\0');
     for (int i = 1; i <= c.numofstudents; ++i) {
         const studentrec &s = c.students[i];
-        auto *p = reinterpret_cast<uint8_t *>(out.data()) + static_cast<std::size_t>(i - 1) * RecordSize40;
-        PutShortString(p + 0, s.name.str(), 20);
-        PutShortString(p + 21, s.studnum.str(), 10);
-        PutShortString(p + 32, s.homeform.str(), 10);
-        for (int k = 1; k <= MaxMarks; ++k)
-            PutReal(p + 43 + 6 * (k - 1), k <= c.numofmarks ? s.marks[k] : NoValue);
-        for (int k = 1; k <= MaxCats; ++k)
-            PutReal(p + 643 + 6 * (k - 1), s.catmarks[k]);
-        for (int k = 1; k <= MaxTerms; ++k)
-            PutReal(p + 703 + 6 * (k - 1), s.termmarks[k]);
-        PutReal(p + 763, s.finalmark);
-        PutShortString(p + 769, s.telephone.str(), 12);
-        PutInt16(p + 782, s.absences);
-        PutInt16(p + 784, s.lates);
-        for (int k = 1; k <= MaxComments; ++k)
-            PutInt16(p + 786 + 2 * (k - 1), s.comments[k]);
+        auto *p = reinterpret_cast<uint8_t *>(out.data()) + static_cast<std::size_t>(i - 1) * size;
+        PutText(p, l.name, s.name.str());
+        PutText(p, l.studnum, s.studnum.str());
+        PutText(p, l.homeform, s.homeform.str());
+        for (int k = 1; k <= l.marks.count; ++k)
+            PutReal(p + l.marks.at(k), k <= c.numofmarks ? s.marks[k] : NoValue);
+        for (int k = 1; k <= l.catmarks.count; ++k)
+            PutReal(p + l.catmarks.at(k), s.catmarks[k]);
+        for (int k = 1; k <= l.termmarks.count; ++k)
+            PutReal(p + l.termmarks.at(k), s.termmarks[k]);
+        PutReal(p + l.finalmark.at(1), s.finalmark);
+        PutText(p, l.telephone, s.telephone.str());
+        PutInt16(p + l.absences.at(1), s.absences);
+        PutInt16(p + l.lates.at(1), s.lates);
+        for (int k = 1; k <= l.comments.count; ++k)
+            PutInt16(p + l.comments.at(k), s.comments[k]);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/classrec.h"
+#include "core/recordlayout.h"
 
 #include <cstddef>
 #include <string>
@@ -15,9 +16,9 @@ namespace vx
 // Returned by ParseClassFiles for a version that no rule accepts.
 constexpr int IncompatibleVersion = -1;
 
-constexpr int RecordSize40 = 796;
-constexpr int RecordSize31 = 350;
-constexpr int RecordSize30 = 290;
+constexpr int RecordSize40 = RecordLayout40.size;
+constexpr int RecordSize31 = RecordLayout31.size;
+constexpr int RecordSize30 = RecordLayout30.size;
 
 // A 80-100 ... F 0-19, the table files before groups were stored get.
 Arr1<mkgroup, MaxGroups> DefaultClassMarkGroups();
