@@ -179,7 +179,7 @@ void TFvxeditas::deleteStudent()
     const Entry e = rowEntry(row);
     if (e.name.empty() && e.studnum.empty() && e.homeform.empty())
         return;
-    if (!m_messages.ShowMessage(MessageKind::Confirmation, "Delete " + e.name.str() + " ?"))
+    if (!m_messages.Confirm("Delete " + e.name.str() + " ?", DefaultButton::No))
         return;
     const int slot = row - firstRow;
     if (m_owner[size_t(slot)] != 0)
@@ -202,9 +202,8 @@ void TFvxeditas::tryAccept()
     if (!any) {
         const std::string second = m_creation ? std::string("Class creation will be aborted.")
                                               : "Class " + m_cls->classname.str() + " will be removed.";
-        if (!ShowMessageLines(m_messages, MessageKind::Confirmation,
-                              "Class must contain at least one student.", second,
-                              "Continue this operation?")) {
+        if (!ConfirmLines(m_messages, DefaultButton::No, "Class must contain at least one student.", second,
+                          "Continue this operation?")) {
             m_grid->setFocus();
             return;
         }
@@ -220,11 +219,10 @@ void TFvxeditas::reject()
     }
     m_grid->commitEdit();
     if (m_creation) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation, "Cancel Class Creation ?"))
+        if (!m_messages.Confirm("Cancel Class Creation ?", DefaultButton::No))
             return;
     } else if (m_changed) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation,
-                                    "Changes have been made.\rDiscard changes and exit ?"))
+        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
             return;
     }
     // Nothing reached the class yet, so there is nothing to put back.

@@ -245,8 +245,8 @@ bool ConfirmOpenOverUnsaved(const classrec &cls, Messages &messages)
 {
     if (cls.saved)
         return true;
-    return messages.ShowMessage(MessageKind::Confirmation,
-                                "Changes to class have not been saved.\rContinue open anyway ?");
+    return messages.Confirm("Changes to class have not been saved.\rContinue open anyway ?",
+                            DefaultButton::No);
 }
 
 } // namespace vx

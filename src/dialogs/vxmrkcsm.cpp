@@ -223,8 +223,7 @@ void TFvxmrkcsm::reject()
     // A score still being typed is a change too.
     m_grid->commitEdit();
     if (m_marksChanged) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation,
-                                    "Changes have been made.\rDiscard changes and exit ?")) {
+        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No)) {
             m_grid->focusEditor();
             return;
         }

@@ -172,7 +172,7 @@ void TFvxmrkemc::reject()
 {
     const std::string question =
         "Cancel entry of mark #" + std::to_string(m_n) + ": " + m_state.cls.markname[m_n].str();
-    if (m_messages.ShowMessage(MessageKind::Confirmation, question)) {
+    if (m_messages.Confirm(question, DefaultButton::No)) {
         QDialog::reject();
         return;
     }

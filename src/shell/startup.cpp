@@ -32,7 +32,7 @@ bool ConfirmQuit(const classrec &cls, Messages &m)
 {
     if (cls.saved)
         return true;
-    return m.ShowMessage(MessageKind::Confirmation, "Class has not been saved.\rQuit anyway ?");
+    return m.Confirm("Class has not been saved.\rQuit anyway ?", DefaultButton::No);
 }
 
 bool OptionsChangedDuringRun(const AppState &st)

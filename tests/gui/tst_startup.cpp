@@ -199,6 +199,7 @@ void TestStartup::quitWithUnsavedClass()
     w->action("MnExit")->trigger();
     QCOMPARE(msgs.texts(), (std::vector<std::string>{"Class has not been saved.\rQuit anyway ?"}));
     QCOMPARE(msgs.shown[0].kind, MessageKind::Confirmation);
+    QCOMPARE(msgs.shown[0].defaultButton, DefaultButton::No);
     QVERIFY(w->isVisible());
     QVERIFY(st.cls == before);
 
