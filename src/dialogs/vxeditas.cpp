@@ -194,12 +194,7 @@ void TFvxeditas::deleteStudent()
 void TFvxeditas::tryAccept()
 {
     m_grid->commitEdit();
-    bool any = false;
-    for (int r = firstRow; r <= lastRow && !any; ++r) {
-        const Entry e = rowEntry(r);
-        any = !e.name.empty() || !e.studnum.empty() || !e.homeform.empty() || !e.telephone.empty();
-    }
-    if (!any) {
+    if (studentsAfterOk() == 0) {
         const std::string second = m_creation ? std::string("Class creation will be aborted.")
                                               : "Class " + m_cls->classname.str() + " will be removed.";
         if (!ConfirmLines(m_messages, DefaultButton::No, "Class must contain at least one student.", second,
@@ -209,6 +204,18 @@ void TFvxeditas::tryAccept()
         }
     }
     accept();
+}
+
+int TFvxeditas::studentsAfterOk() const
+{
+    // Without a change OK commits nothing and the class keeps its students.
+    if (!m_changed)
+        return m_existing;
+    int kept = 0;
+    for (int r = firstRow; r <= lastRow; ++r)
+        if (rowEntry(r).keeps())
+            ++kept;
+    return kept;
 }
 
 void TFvxeditas::reject()
@@ -239,8 +246,7 @@ void TFvxeditas::commit()
     for (int slot = 0; slot < MaxStudents; ++slot) {
         const Entry e = rowEntry(slot + firstRow);
         const int owner = m_owner[size_t(slot)];
-        const bool identity = !e.name.empty() || !e.studnum.empty() || !e.homeform.empty();
-        if (!identity) {
+        if (!e.keeps()) {
             // An emptied student goes with its marks; a telephone alone adds nobody.
             continue;
         }
