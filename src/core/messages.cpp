@@ -11,6 +11,12 @@ bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1, c
     return m.ShowMessage(kind, line1 + "\r" + line2 + "\r" + line3);
 }
 
+bool ConfirmLines(Messages &m, DefaultButton defaultButton, const std::string &line1,
+                  const std::string &line2, const std::string &line3)
+{
+    return m.Confirm(line1 + "\r" + line2 + "\r" + line3, defaultButton);
+}
+
 std::string IoErrorText(int code)
 {
     switch (code) {

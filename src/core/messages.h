@@ -11,6 +11,9 @@ namespace vx
 
 enum class MessageKind { Warning, Error, Information, Confirmation };
 
+// The button of a confirmation that Enter presses.
+enum class DefaultButton { Yes, No };
+
 class Messages
 {
 public:
@@ -18,6 +21,13 @@ public:
     // Shows a box; lines are separated by '\r'. Returns true when a
     // confirmation is answered Yes (always true for the other kinds).
     virtual bool ShowMessage(MessageKind kind, const std::string &text) = 0;
+    // A confirmation whose default button is given: No for every question
+    // whose Yes throws work away, so a stray Enter keeps it.
+    virtual bool Confirm(const std::string &text, DefaultButton defaultButton)
+    {
+        (void)defaultButton;
+        return ShowMessage(MessageKind::Confirmation, text);
+    }
     // The message window: shown and repainted at once, hidden by HideProgress.
     virtual void ShowProgress(const std::string &text) = 0;
     virtual void HideProgress() = 0;
@@ -30,6 +40,9 @@ public:
 // Joins three lines with '\r' (empty lines stay) and shows them.
 bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1, const std::string &line2,
                       const std::string &line3);
+// The same for a confirmation with the given default button.
+bool ConfirmLines(Messages &m, DefaultButton defaultButton, const std::string &line1,
+                  const std::string &line2, const std::string &line3);
 
 // The text of an I/O result code.
 std::string IoErrorText(int code);

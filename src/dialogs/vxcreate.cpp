@@ -287,7 +287,7 @@ void TFvxcreate::reject()
         typed = !m_grid->text(r, 1).isEmpty() || !m_grid->text(r, 2).isEmpty();
     const NewClassInfo &w = *m_info;
     if ((!w.classname.empty() || !w.classdesc.empty() || w.numofcats > 0 || typed) &&
-        !m_messages.ShowMessage(MessageKind::Confirmation, "Cancel Class Creation ?"))
+        !m_messages.Confirm("Cancel Class Creation ?", DefaultButton::No))
         return;
     QDialog::reject();
 }

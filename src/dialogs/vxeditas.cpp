@@ -179,7 +179,7 @@ void TFvxeditas::deleteStudent()
     const Entry e = rowEntry(row);
     if (e.name.empty() && e.studnum.empty() && e.homeform.empty())
         return;
-    if (!m_messages.ShowMessage(MessageKind::Confirmation, "Delete " + e.name.str() + " ?"))
+    if (!m_messages.Confirm("Delete " + e.name.str() + " ?", DefaultButton::No))
         return;
     const int slot = row - firstRow;
     if (m_owner[size_t(slot)] != 0)
@@ -194,22 +194,28 @@ void TFvxeditas::deleteStudent()
 void TFvxeditas::tryAccept()
 {
     m_grid->commitEdit();
-    bool any = false;
-    for (int r = firstRow; r <= lastRow && !any; ++r) {
-        const Entry e = rowEntry(r);
-        any = !e.name.empty() || !e.studnum.empty() || !e.homeform.empty() || !e.telephone.empty();
-    }
-    if (!any) {
+    if (studentsAfterOk() == 0) {
         const std::string second = m_creation ? std::string("Class creation will be aborted.")
                                               : "Class " + m_cls->classname.str() + " will be removed.";
-        if (!ShowMessageLines(m_messages, MessageKind::Confirmation,
-                              "Class must contain at least one student.", second,
-                              "Continue this operation?")) {
+        if (!ConfirmLines(m_messages, DefaultButton::No, "Class must contain at least one student.", second,
+                          "Continue this operation?")) {
             m_grid->setFocus();
             return;
         }
     }
     accept();
+}
+
+int TFvxeditas::studentsAfterOk() const
+{
+    // Without a change OK commits nothing and the class keeps its students.
+    if (!m_changed)
+        return m_existing;
+    int kept = 0;
+    for (int r = firstRow; r <= lastRow; ++r)
+        if (rowEntry(r).keeps())
+            ++kept;
+    return kept;
 }
 
 void TFvxeditas::reject()
@@ -220,11 +226,10 @@ void TFvxeditas::reject()
     }
     m_grid->commitEdit();
     if (m_creation) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation, "Cancel Class Creation ?"))
+        if (!m_messages.Confirm("Cancel Class Creation ?", DefaultButton::No))
             return;
     } else if (m_changed) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation,
-                                    "Changes have been made.\rDiscard changes and exit ?"))
+        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
             return;
     }
     // Nothing reached the class yet, so there is nothing to put back.
@@ -241,8 +246,7 @@ void TFvxeditas::commit()
     for (int slot = 0; slot < MaxStudents; ++slot) {
         const Entry e = rowEntry(slot + firstRow);
         const int owner = m_owner[size_t(slot)];
-        const bool identity = !e.name.empty() || !e.studnum.empty() || !e.homeform.empty();
-        if (!identity) {
+        if (!e.keeps()) {
             // An emptied student goes with its marks; a telephone alone adds nobody.
             continue;
         }

@@ -53,11 +53,16 @@ private:
         ShortString<10> homeform;
         ShortString<12> telephone;
         bool operator==(const Entry &) const = default;
+        // Whether the commit keeps this row as a student: a telephone
+        // alone makes nobody.
+        bool keeps() const { return !name.empty() || !studnum.empty() || !homeform.empty(); }
     };
 
     void fillGrid();
     Entry rowEntry(int row) const;
     void tryAccept();
+    // How many students the class has once OK has been pressed.
+    int studentsAfterOk() const;
     void commit();
     void placeCursor();
 

@@ -130,8 +130,8 @@ void TFvxeditci::reject()
     const Header h = readFields();
     const bool changed = !(h.classname == m_copy.classname) || !(h.classdesc == m_copy.classdesc) ||
                          h.numofterms != m_copy.numofterms;
-    if (changed && !m_messages.ShowMessage(MessageKind::Confirmation,
-                                           "Changes have been made.\rDiscard changes and exit ?"))
+    if (changed &&
+        !m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
         return;
     // Nothing was written to the class yet, so the copy is already in force.
     m_state.cls.saved = m_savedCopy;

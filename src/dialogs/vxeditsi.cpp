@@ -274,7 +274,7 @@ void TFvxeditsi::deleteStudent()
         return;
     classrec &c = m_state.cls;
     const int p = m_pos[size_t(displayRow - 1)];
-    if (!m_messages.ShowMessage(MessageKind::Confirmation, "Delete " + c.students[p].name.str() + "?"))
+    if (!m_messages.Confirm("Delete " + c.students[p].name.str() + "?", DefaultButton::No))
         return;
     c.DeleteStudent(p);
     m_pos.erase(m_pos.begin() + (displayRow - 1));
@@ -301,8 +301,8 @@ void TFvxeditsi::tryAccept()
     }
     classrec &c = m_state.cls;
     if (c.numofstudents == 0 &&
-        !ShowMessageLines(m_messages, MessageKind::Confirmation, "Class must contain at least one student.",
-                          "Class " + c.classname.str() + " will be removed.", "Continue this operation?"))
+        !ConfirmLines(m_messages, DefaultButton::No, "Class must contain at least one student.",
+                      "Class " + c.classname.str() + " will be removed.", "Continue this operation?"))
         return;
     c.saved = false;
     if (c.numofstudents > 0) {
@@ -320,8 +320,7 @@ void TFvxeditsi::reject()
     }
     m_grid->commitEdit();
     if (m_changed) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation,
-                                    "Changes have been made.\rDiscard changes and exit ?"))
+        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
             return;
         classrec &c = m_state.cls;
         c.students = m_copy;

@@ -35,16 +35,6 @@ QFont summaryFont()
     return f;
 }
 
-QString pathFromState(const std::string &p)
-{
-    return QFile::decodeName(QByteArray::fromStdString(p));
-}
-
-std::string pathToState(const QString &p)
-{
-    return QFile::encodeName(p).toStdString();
-}
-
 } // namespace
 
 TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
@@ -164,7 +154,7 @@ void TFvxfilopn::prepare(bool multiple, const QString &caption)
     m_helpContext = multiple ? helpMultiple : helpSingle;
     // The summary is read once the dialog shows, not for this change.
     QSignalBlocker block(m_dirs);
-    if (!m_dirs->setDirectory(pathFromState(m_state.work.classdir)))
+    if (!m_dirs->setDirectory(PathToQ(m_state.work.classdir)))
         m_dirs->setDirectory(QDir::currentPath());
 }
 
@@ -195,7 +185,7 @@ void TFvxfilopn::fillSummary()
 {
     BusyCursor busy;
     ClassSummary s =
-        ReadClassSummary(pathToState(m_dirs->directory()), m_state.opt.defrecext, m_state.opt.deftxtext);
+        ReadClassSummary(PathFromQ(m_dirs->directory()), m_state.opt.defrecext, m_state.opt.deftxtext);
     m_names = std::move(s.names);
     m_files->clear();
     for (const std::string &line : s.lines)
@@ -226,7 +216,7 @@ void TFvxfilopn::tryAccept()
         if (!m_multiple)
             break;
     }
-    m_state.work.classdir = pathToState(m_dirs->directoryWithSlash());
+    m_state.work.classdir = PathFromQ(m_dirs->directoryWithSlash());
     accept();
 }
 
@@ -245,8 +235,8 @@ bool ConfirmOpenOverUnsaved(const classrec &cls, Messages &messages)
 {
     if (cls.saved)
         return true;
-    return messages.ShowMessage(MessageKind::Confirmation,
-                                "Changes to class have not been saved.\rContinue open anyway ?");
+    return messages.Confirm("Changes to class have not been saved.\rContinue open anyway ?",
+                            DefaultButton::No);
 }
 
 } // namespace vx

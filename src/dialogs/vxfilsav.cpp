@@ -42,16 +42,6 @@ public:
     }
 };
 
-QString pathFromState(const std::string &p)
-{
-    return QFile::decodeName(QByteArray::fromStdString(p));
-}
-
-std::string pathToState(const QString &p)
-{
-    return QFile::encodeName(p).toStdString();
-}
-
 // Only these characters can make a class file name, whatever else the
 // edit was given.
 std::string cleanClassName(const QString &text)
@@ -184,7 +174,7 @@ std::optional<SaveAsChoice> TFvxfilsav::choose(const std::string &targetName, co
     m_result.reset();
     {
         QSignalBlocker block(m_dirs);
-        if (!m_dirs->setDirectory(pathFromState(m_state.work.classdir)))
+        if (!m_dirs->setDirectory(PathToQ(m_state.work.classdir)))
             m_dirs->setDirectory(QDir::currentPath());
     }
     {
@@ -238,7 +228,7 @@ void TFvxfilsav::fillFiles()
 void TFvxfilsav::showBytesFree()
 {
     std::error_code ec;
-    auto info = std::filesystem::space(pathToState(m_dirs->directory()), ec);
+    auto info = std::filesystem::space(PathFromQ(m_dirs->directory()), ec);
     m_bytesFree->setText(ec ? QString() : BytesFreeText(info.available));
 }
 
@@ -262,7 +252,7 @@ void TFvxfilsav::tryAccept()
         reject();
         return;
     }
-    c.directory = pathToState(m_dirs->directoryWithSlash());
+    c.directory = PathFromQ(m_dirs->directoryWithSlash());
     if (m_state.opt.pwoptionondef) {
         const std::string p1 = FromQ(m_password->text().toUpper());
         const std::string p2 = FromQ(m_password2->text().toUpper());

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace vx
 {
@@ -160,6 +161,10 @@ void TFvxmrkcsm::prepare(int startRow, int startMark, SortKey sortKey, const Ran
             g.setAlignment(cells, GridControl::Align::Right);
             g.setLocked(cells, false);
             g.setTextColour(cells, ToQColor(o.color_marks));
+            for (int r = 1; r <= students; ++r)
+                for (int m = 1; m <= marks; ++m)
+                    ShowOverTotal(g, r + frozenRows, m + frozenCols, c.students[c.order[r]].marks[m],
+                                  c.marktotal[m]);
         }
     }
 
@@ -190,8 +195,11 @@ void TFvxmrkcsm::cellChanged(int row, int col)
     if (!isMarkCell(row, col))
         return;
     classrec &c = m_state.cls;
-    c.students[c.order[row - frozenRows]].marks[col - frozenCols] = MarkFromCell(*m_grid, row, col);
+    const int m = col - frozenCols;
+    const double v = MarkFromCell(*m_grid, row, col);
+    c.students[c.order[row - frozenRows]].marks[m] = v;
     m_grid->setTextColour(CellRange::cell(row, col), ToQColor(m_state.opt.color_changed));
+    ShowOverTotal(*m_grid, row, col, v, c.marktotal[m]);
     m_marksChanged = true;
 }
 
@@ -205,12 +213,29 @@ void TFvxmrkcsm::clearMark()
     classrec &c = m_state.cls;
     m_grid->clearTexts(CellRange::cell(row, col));
     c.students[c.order[row - frozenRows]].marks[col - frozenCols] = NoValue;
+    m_grid->setBackColour(CellRange::cell(row, col), QColor());
     m_marksChanged = true;
 }
 
 void TFvxmrkcsm::tryAccept()
 {
     m_grid->commitEdit();
+    // Only the scores typed here are asked about; the others were kept before.
+    const classrec &c = m_state.cls;
+    std::vector<std::string> over;
+    for (int r = 1; m_backup && r <= c.numofstudents; ++r) {
+        const int p = c.order[r];
+        for (int m = 1; m <= c.numofmarks; ++m) {
+            const double v = c.students[p].marks[m];
+            if (v != m_backup->at(p, m) && IsOverTotal(v, c.marktotal[m]))
+                over.push_back(OverTotalLine(c.students[p], p, c.markname[m].str(), v, c.marktotal[m],
+                                             m_state.work.MarkFormat));
+        }
+    }
+    if (!ConfirmOverTotal(m_messages, over)) {
+        m_grid->focusEditor();
+        return;
+    }
     if (m_marksChanged) {
         m_state.cls.termmarksok = false;
         m_state.cls.saved = false;
@@ -223,8 +248,7 @@ void TFvxmrkcsm::reject()
     // A score still being typed is a change too.
     m_grid->commitEdit();
     if (m_marksChanged) {
-        if (!m_messages.ShowMessage(MessageKind::Confirmation,
-                                    "Changes have been made.\rDiscard changes and exit ?")) {
+        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No)) {
             m_grid->focusEditor();
             return;
         }

@@ -26,6 +26,8 @@ public:
     explicit tmark(const classrec &c);
     // Puts marks 1..numofmarks of every student back.
     void restore(classrec &c) const;
+    // The kept score of student position i (1..60) on mark m.
+    double at(int i, int m) const { return m_copy[size_t(i - 1)][size_t(m - 1)]; }
 
 private:
     int m_marks;

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vx
 {
 
@@ -149,6 +151,7 @@ void TFvxmrkemc::cellChanged(int row, int col)
     const QString shown = MarkCellText(v, m_state.work.MarkFormat);
     if (shown != m_grid->text(row, col))
         m_grid->setText(row, col, shown);
+    ShowOverTotal(*m_grid, row, col, v, m_state.cls.marktotal[m_n]);
 }
 
 void TFvxmrkemc::clearMark()
@@ -160,11 +163,24 @@ void TFvxmrkemc::clearMark()
         return;
     m_grid->clearTexts(CellRange::cell(row, col));
     m_state.cls.students[row - 2].marks[m_n] = NoValue;
+    ShowOverTotal(*m_grid, row, col, NoValue, m_state.cls.marktotal[m_n]);
 }
 
 void TFvxmrkemc::tryAccept()
 {
     m_grid->commitEdit();
+    const classrec &c = m_state.cls;
+    std::vector<std::string> over;
+    for (int i = 1; i <= c.numofstudents; ++i) {
+        const double v = c.students[i].marks[m_n];
+        if (IsOverTotal(v, c.marktotal[m_n]))
+            over.push_back(
+                OverTotalLine(c.students[i], i, std::string(), v, c.marktotal[m_n], m_state.work.MarkFormat));
+    }
+    if (!ConfirmOverTotal(m_messages, over)) {
+        m_grid->focusEditor();
+        return;
+    }
     accept();
 }
 
@@ -172,7 +188,7 @@ void TFvxmrkemc::reject()
 {
     const std::string question =
         "Cancel entry of mark #" + std::to_string(m_n) + ": " + m_state.cls.markname[m_n].str();
-    if (m_messages.ShowMessage(MessageKind::Confirmation, question)) {
+    if (m_messages.Confirm(question, DefaultButton::No)) {
         QDialog::reject();
         return;
     }

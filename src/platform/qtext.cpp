@@ -2,6 +2,8 @@
 
 #include "core/codepage.h"
 
+#include <QFile>
+
 namespace vx
 {
 
@@ -13,6 +15,16 @@ QString ToQ(const std::string &cp1252)
 std::string FromQ(const QString &s)
 {
     return Utf8ToCp1252(s.toStdString());
+}
+
+QString PathToQ(const std::string &path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathFromQ(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 } // namespace vx

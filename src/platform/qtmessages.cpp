@@ -71,26 +71,41 @@ QtMessages::~QtMessages()
 
 bool QtMessages::ShowMessage(MessageKind kind, const std::string &text)
 {
-    QWidget *parent = QApplication::activeWindow();
-    const QString title = QGuiApplication::applicationDisplayName();
-    const QString body = MessageText(text);
+    return showBox(kind, text, DefaultButton::Yes);
+}
+
+bool QtMessages::Confirm(const std::string &text, DefaultButton defaultButton)
+{
+    return showBox(MessageKind::Confirmation, text, defaultButton);
+}
+
+bool QtMessages::showBox(MessageKind kind, const std::string &text, DefaultButton defaultButton)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(boxName);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(MessageText(text));
+    switch (kind) {
+    case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    if (kind == MessageKind::Confirmation) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(defaultButton == DefaultButton::No ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
     // A box asks for the user: the hourglass would be wrong over it.
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    bool result = true;
-    switch (kind) {
-    case MessageKind::Warning: QMessageBox::warning(parent, title, body); break;
-    case MessageKind::Error: QMessageBox::critical(parent, title, body); break;
-    case MessageKind::Information: QMessageBox::information(parent, title, body); break;
-    case MessageKind::Confirmation:
-        result = QMessageBox::question(parent, title, body, QMessageBox::Yes | QMessageBox::No) ==
-                 QMessageBox::Yes;
-        break;
-    }
+    const int answer = box.exec();
     if (busy)
         QGuiApplication::restoreOverrideCursor();
-    return result;
+    return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
 }
 
 void QtMessages::ShowProgress(const std::string &text)

@@ -35,6 +35,7 @@ public:
     ~QtMessages() override;
 
     bool ShowMessage(MessageKind kind, const std::string &text) override;
+    bool Confirm(const std::string &text, DefaultButton defaultButton) override;
     void ShowProgress(const std::string &text) override;
     void HideProgress() override;
     std::optional<std::string> PromptPassword(const std::string &classname) override;
@@ -44,7 +45,12 @@ public:
     void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
     TFvxmess *messageWindow() const { return m_mess; }
 
+    // The object name every box carries, so tests can find it.
+    static constexpr const char *boxName = "MessageBox";
+
 private:
+    bool showBox(MessageKind kind, const std::string &text, DefaultButton defaultButton);
+
     TFvxmess *m_mess;
     PasswordPrompt m_prompt;
     int m_busy = 0;

@@ -278,8 +278,8 @@ bool PrintOutput::ClosePrintOutput()
 
 bool ConfirmPrintUnsaved(Messages &msgs)
 {
-    return ShowMessageLines(msgs, MessageKind::Confirmation, "Current class has not been saved",
-                            "Continue print anyway ?", "");
+    return ConfirmLines(msgs, DefaultButton::No, "Current class has not been saved",
+                        "Continue print anyway ?", "");
 }
 
 std::string DefaultPrintDate(bool usesystemdate, const std::tm &today)

@@ -1,6 +1,7 @@
 #include "settings/directories.h"
 
 #include "core/classstore.h"
+#include "core/codepage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -56,7 +57,9 @@ bool ValidateDirectory(std::string &path, std::size_t width, const std::string &
     if (!full.empty() && full.back() != '/')
         full += '/';
     if (path.empty() || full.size() > width || !fs::is_directory(path, ec)) {
-        ShowMessageLines(m, MessageKind::Warning, "", "Directory path " + path + " does not exist", "");
+        // Messages are in the class files' code page; paths are UTF-8 here.
+        ShowMessageLines(m, MessageKind::Warning, "",
+                         "Directory path " + Utf8ToCp1252(path) + " does not exist", "");
         return false;
     }
     path = full;

@@ -32,7 +32,7 @@ bool ConfirmQuit(const classrec &cls, Messages &m)
 {
     if (cls.saved)
         return true;
-    return m.ShowMessage(MessageKind::Confirmation, "Class has not been saved.\rQuit anyway ?");
+    return m.Confirm("Class has not been saved.\rQuit anyway ?", DefaultButton::No);
 }
 
 bool OptionsChangedDuringRun(const AppState &st)
@@ -65,8 +65,7 @@ void Shell::defaultResetToEmptyClass()
 
 void Shell::startUp(const std::vector<std::string> &args, std::ostream &console, bool show)
 {
-    QGuiApplication::setApplicationDisplayName("Veltrix");
-
+    // No application display name: Qt would append it to every caption.
     auto title = std::make_unique<TFvxtitle>();
     title->setAttribute(Qt::WA_QuitOnClose, false);
     title->showSplash();
@@ -97,7 +96,8 @@ void Shell::startUp(const std::vector<std::string> &args, std::ostream &console,
     CheckCommandLine(args, console);
     resetRecord();
 
-    m_help = std::make_unique<HelpWindow>(m_helpRoot.empty() ? QStringLiteral(":/help") : ToQ(m_helpRoot));
+    m_help =
+        std::make_unique<HelpWindow>(m_helpRoot.empty() ? QStringLiteral(":/help") : PathToQ(m_helpRoot));
     m_help->setAttribute(Qt::WA_QuitOnClose, false);
     m_helpKeys = std::make_unique<HelpKeyFilter>(m_help.get());
     qApp->installEventFilter(m_helpKeys.get());

@@ -80,8 +80,8 @@ void commitNewClass(classrec &c, const NewClassInfo &info, const Options &opt)
 void CreateNewClass(CommandContext &ctx)
 {
     classrec &open = ctx.st.cls;
-    if (!open.saved && !ctx.msgs.ShowMessage(MessageKind::Confirmation,
-                                             "Current class has not been saved.\rContinue create anyway ?"))
+    if (!open.saved &&
+        !ctx.msgs.Confirm("Current class has not been saved.\rContinue create anyway ?", DefaultButton::No))
         return;
     NewClassInfo info;
     info.Reset(static_cast<int16_t>(std::clamp<int>(ctx.st.opt.numoftermsdef, 1, MaxTerms)));

@@ -40,9 +40,11 @@ bool RuleAllows(CommandRule rule, const classrec &cls)
 
 std::string ShownPath(const std::string &dir)
 {
-    if (dir.size() <= 29)
+    // Counted in characters: a cut inside a multi-byte one would show garbage.
+    const std::u32string chars = PathToQ(dir).toStdU32String();
+    if (chars.size() <= 29)
         return dir;
-    return dir.substr(0, 3) + ".." + dir.substr(dir.size() - 24);
+    return PathFromQ(QString::fromStdU32String(chars.substr(0, 3) + U".." + chars.substr(chars.size() - 24)));
 }
 
 namespace
@@ -387,7 +389,7 @@ void TFvxmain::updateCommands()
 void TFvxmain::refreshStatusLine()
 {
     const classrec &cls = m_state.cls;
-    m_panShowPath->setText(ToQ(ShownPath(m_state.work.classdir)));
+    m_panShowPath->setText(PathToQ(ShownPath(m_state.work.classdir)));
     if (cls.classopen || m_creating) {
         m_panClassname->setText(ToQ(cls.classname.str()));
         m_panTerm->setText(QStringLiteral("Term %1").arg(cls.currentterm));

@@ -37,8 +37,8 @@ enum class CommandRule {
 
 bool RuleAllows(CommandRule rule, const classrec &cls);
 
-// The class directory as the status line shows it: longer than 29
-// characters, its first 3, "..", and its last 24.
+// The class directory (in the system's encoding) as the status line shows
+// it: longer than 29 characters, its first 3, "..", and its last 24.
 std::string ShownPath(const std::string &dir);
 
 // The sort keys of the Sort By menu.

@@ -1,5 +1,6 @@
 // Change Student Mark: the grid of every score, opened from the menu or on a
 // clicked student and mark, with OK and Cancel's restore.
+#include "dialogs/markcells.h"
 #include "dialogs/vxmrkcsm.h"
 #include "platform/gridcontrol.h"
 #include "shell/markcommands.h"
@@ -91,6 +92,7 @@ private slots:
     void anyEditCountsAsChange_data();
     void anyEditCountsAsChange();
     void cancelRestoresEveryMarkAndFlag();
+    void scoreAboveTotalIsFlaggedAndAsked();
 };
 
 void TstChangeMark::opensOnStudentAndMark_data()
@@ -267,6 +269,7 @@ void TstChangeMark::cancelRestoresEveryMarkAndFlag()
         click(d, "BbCancel");
         QCOMPARE(f.msgs.shown.back().text,
                  std::string("Changes have been made.\rDiscard changes and exit ?"));
+        QCOMPARE(f.msgs.shown.back().defaultButton, DefaultButton::No);
         QVERIFY(d.isVisible());
         QCOMPARE(f.st.cls.students[2].marks[2], 19.0);
         QCOMPARE(f.st.cls.students[4].marks[3], 9.0);
@@ -282,6 +285,49 @@ void TstChangeMark::cancelRestoresEveryMarkAndFlag()
     QVERIFY(c.saved);
     QVERIFY(c.termmarksok);
     QCOMPARE(f.refreshes, 0);
+}
+
+void TstChangeMark::scoreAboveTotalIsFlaggedAndAsked()
+{
+    ChangeFixture f;
+    // Kept at an earlier OK: shown, but not asked about again.
+    f.st.cls.students[1].marks[3] = 12;
+    f.st.cls.students[2].marks[4] = 150;
+    f.msgs.answers = {false, true};
+    const QColor none;
+    bool stayed = false;
+    ModalScript script;
+    script.then("Fvxmrkcsm", [&](QDialog &d) {
+        GridControl &g = grid(d);
+        QCOMPARE(g.backColour(5, 6), OverTotalColour());
+        QCOMPARE(g.backColour(6, 7), OverTotalColour());
+        QCOMPARE(g.backColour(5, 4), none);
+        typeCell(d, "527");
+        typeCell(d, "30");
+        QCOMPARE(g.backColour(5, 4), OverTotalColour());
+        QCOMPARE(g.backColour(6, 4), none);
+        // Cleared, the score is blank and no longer flagged.
+        g.setActiveCell(6, 7);
+        click(d, "BnClearMark");
+        QCOMPARE(g.backColour(6, 7), none);
+        QVERIFY(f.msgs.shown.empty());
+        click(d, "BbOk");
+        stayed = d.isVisible();
+        QCOMPARE(QApplication::focusWidget(), cellEditor(g));
+        click(d, "BbOk");
+    });
+    OpenChangeStudentMark(*f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    QVERIFY(stayed);
+    const std::string ask =
+        "This score is above its mark's total:\rA pupil (T1): 527 out of 50\rKeep this score ?";
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask, ask}));
+    QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
+    const classrec &c = f.st.cls;
+    QCOMPARE(marksOf(c, 1), (std::vector<double>{527, 11, 12, 91}));
+    QCOMPARE(marksOf(c, 2), (std::vector<double>{30, 12, 2, -1}));
+    QVERIFY(!c.saved);
 }
 
 QTEST_MAIN(TstChangeMark)

@@ -9,6 +9,7 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 #include "support/modaldriver.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
@@ -135,6 +136,7 @@ private slots:
     void cancelAsksOnlyAfterWork();
     void abortLeavesPreviousClass_data();
     void abortLeavesPreviousClass();
+    void telephonesAloneMakeNoClass();
     void unsavedClassQuestion();
     void editClassInfoTerms_data();
     void editClassInfoTerms();
@@ -369,8 +371,43 @@ void TestCreateClass::abortLeavesPreviousClass()
     });
     CreateNewClass(f.ctx);
     QCOMPARE(f.msgs.texts(), (std::vector<std::string>{question.toStdString()}));
+    QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
     QVERIFY(f.st.cls == before);
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QStringLiteral("HIST11"));
+}
+
+void TestCreateClass::telephonesAloneMakeNoClass()
+{
+    Fixture f;
+    bool stayed = false;
+    test::ModalScript script;
+    script
+        .then("Fvxcreate",
+              [&](QDialog &d) { fillValidClass(static_cast<TFvxcreate &>(d), "NEW1", {"Tests=100"}); })
+        .then("Fvxeditas", [&](QDialog &d) {
+            auto &entry = static_cast<TFvxeditas &>(d);
+            typeStudents(entry, {{"", "", "", "555-0101"}, {"", "", "", "555-0102"}});
+            f.msgs.answers = {false};
+            press(d, "BbOk");
+            stayed = d.isVisible();
+            // The same rule keeps exactly the one row that now has a name.
+            typeCell(*entry.grid(), 4, 1, "ABLE AMY");
+            press(d, "BbOk");
+        });
+    CreateNewClass(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(),
+             (std::vector<std::string>{"Class must contain at least one student.\rClass creation "
+                                       "will be aborted.\rContinue this operation?"}));
+    QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
+    const classrec &c = f.st.cls;
+    QVERIFY(c.classopen);
+    QCOMPARE(c.classname.str(), std::string("NEW1"));
+    QCOMPARE(c.numofstudents, 1);
+    QCOMPARE(c.students[1].name.str(), std::string("ABLE AMY"));
+    QCOMPARE(c.students[1].telephone.str(), std::string("555-0102"));
 }
 
 void TestCreateClass::unsavedClassQuestion()
@@ -392,6 +429,7 @@ void TestCreateClass::unsavedClassQuestion()
     QVERIFY(!opened);
     QCOMPARE(f.msgs.texts(),
              (std::vector<std::string>{"Current class has not been saved.\rContinue create anyway ?"}));
+    QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
     QVERIFY(f.st.cls == before);
 }
 

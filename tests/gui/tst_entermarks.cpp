@@ -1,6 +1,7 @@
 // Enter Marks: the definition dialog, the class entry grid and the loop that
 // runs them, driven with keystrokes through the main window's command.
 #include "core/calculate.h"
+#include "dialogs/markcells.h"
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
 #include "platform/gridcontrol.h"
@@ -100,6 +101,7 @@ private slots:
     void totalOutsideRangeSpringsBack();
     void cancelledEntryLeavesClassAsItWas();
     void clearMarkAndDeleteBlankTheScore();
+    void scoreAboveTotalIsFlaggedAndAsked();
     void hundredMarkLimit_data();
     void hundredMarkLimit();
 };
@@ -331,6 +333,7 @@ void TstEnterMarks::cancelledEntryLeavesClassAsItWas()
         click(d, "BbCancel");
         QCOMPARE(f.msgs.shown.back().text, std::string("Cancel entry of mark #2: Q2"));
         QCOMPARE(f.msgs.shown.back().kind, MessageKind::Confirmation);
+        QCOMPARE(f.msgs.shown.back().defaultButton, DefaultButton::No);
         // No: back to typing, nothing lost.
         QVERIFY(d.isVisible());
         QCOMPARE(grid(d).text(4, 4), QString("33"));
@@ -390,6 +393,52 @@ void TstEnterMarks::clearMarkAndDeleteBlankTheScore()
     f.main->action("MnEnterMarks")->trigger();
     QCOMPARE(script.remaining(), 0);
     QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{12.5, 3, -1, -1, -1}));
+}
+
+void TstEnterMarks::scoreAboveTotalIsFlaggedAndAsked()
+{
+    MarkFixture f(4);
+    f.msgs.answers = {false, true};
+    const QColor none;
+    bool stayed = false;
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "q1", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        GridControl &g = grid(d);
+        // Without decimals the point is dropped: 52.7 becomes 527.
+        typeCell(d, "52.7");
+        typeCell(d, "50");
+        typeCell(d, "60");
+        typeCell(d, "999");
+        QCOMPARE(g.text(3, 4), QString("527"));
+        QCOMPARE(g.backColour(3, 4), OverTotalColour());
+        QCOMPARE(g.backColour(4, 4), none);
+        QCOMPARE(g.backColour(5, 4), OverTotalColour());
+        QCOMPARE(g.backColour(6, 4), OverTotalColour());
+        // Corrected, the cell looks like any other again.
+        g.setActiveCell(3, 4);
+        g.focusEditor();
+        typeCell(d, "27");
+        QCOMPARE(g.backColour(3, 4), none);
+        QVERIFY(f.msgs.shown.empty());
+        click(d, "BbOk");
+        stayed = d.isVisible();
+        QCOMPARE(QApplication::focusWidget(), cellEditor(g));
+        click(d, "BbOk");
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    QVERIFY(stayed);
+    const std::string ask = "These scores are above their mark's total:\rC pupil: 60 out of 50\r"
+                            "D pupil: 999 out of 50\rKeep these scores ?";
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask, ask}));
+    QCOMPARE(f.msgs.shown[0].kind, MessageKind::Confirmation);
+    QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
+    // Kept when the teacher says so: up to 999 stays allowed.
+    QCOMPARE(int(f.st.cls.numofmarks), 1);
+    QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{27, 50, 60, 999}));
 }
 
 void TstEnterMarks::hundredMarkLimit_data()

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -312,15 +313,20 @@ void TestMainWindow::shownPath_data()
                             << "/ho..teacher/classes/2026abc/";
     QTest::newRow("40 cut") << "/home/teacher/marks/school/2026/grade10/"
                             << "/ho..rks/school/2026/grade10/";
+    // Counted in characters, not in the bytes of the system's encoding.
+    QTest::newRow("accented 29 kept") << QString::fromUtf8("/home/teacher/Élèves/2026abc/")
+                                      << QString::fromUtf8("/home/teacher/Élèves/2026abc/");
+    QTest::newRow("accented cut") << QString::fromUtf8("/ÉÈÊË/teacher/marks/Élèves/Zoë/")
+                                  << QString::fromUtf8("/ÉÈ..eacher/marks/Élèves/Zoë/");
 }
 
 void TestMainWindow::shownPath()
 {
     QFETCH(QString, dir);
     QFETCH(QString, shown);
-    const std::string s = ShownPath(dir.toStdString());
-    QCOMPARE(QString::fromStdString(s), shown);
-    QVERIFY(s.size() <= 29);
+    const std::string s = ShownPath(QFile::encodeName(dir).toStdString());
+    QCOMPARE(QFile::decodeName(QByteArray::fromStdString(s)), shown);
+    QVERIFY(shown.toStdU32String().size() <= 29);
 }
 
 void TestMainWindow::statusLine()
@@ -334,6 +340,11 @@ void TestMainWindow::statusLine()
     };
     f.w->refreshStatusLine();
     QCOMPARE(text("PanShowPath"), QString("/ho..rks/school/2026/grade10/"));
+    // A directory as Open Class stores it: the system's encoding, not the class files' code page.
+    f.st.work.classdir = QFile::encodeName(QString::fromUtf8("/home/prof/Élèves/")).toStdString();
+    f.w->refreshStatusLine();
+    QCOMPARE(text("PanShowPath"), QString::fromUtf8("/home/prof/Élèves/"));
+    f.st.work.classdir = "/home/teacher/marks/school/2026/grade10/";
     for (const char *n : {"PanClassname", "PanTerm", "PanNumofstud", "PanNumofmarks", "PanSaved"})
         QVERIFY2(text(n).isEmpty(), n);
 

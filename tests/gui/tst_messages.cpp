@@ -1,10 +1,12 @@
 // Qt message boxes, the message window, the busy cursor and the password hook.
 #include "platform/qtmessages.h"
+#include "support/modalscript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -18,6 +20,8 @@ private slots:
     void lineBreaks();
     void boxes_data();
     void boxes();
+    void enterPressesTheDefaultButton_data();
+    void enterPressesTheDefaultButton();
     void messageWindow();
     void busyCursorNests();
     void passwordPrompt();
@@ -86,6 +90,39 @@ void TestMessages::boxes()
     const QStringList expected =
         kind == int(MessageKind::Confirmation) ? QStringList{"No", "Yes"} : QStringList{"OK"};
     QCOMPARE(buttons, expected);
+}
+
+void TestMessages::enterPressesTheDefaultButton_data()
+{
+    QTest::addColumn<bool>("destructive");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("plain question") << false << "Yes" << true;
+    QTest::newRow("question whose Yes drops work") << true << "No" << false;
+}
+
+void TestMessages::enterPressesTheDefaultButton()
+{
+    QFETCH(bool, destructive);
+    QFETCH(QString, defaultButton);
+    QFETCH(bool, answer);
+    QtMessages m;
+    QString seenDefault;
+    test::ModalScript script;
+    script.then(QtMessages::boxName, [&](QDialog &d) {
+        auto *box = qobject_cast<QMessageBox *>(&d);
+        QVERIFY(box);
+        QVERIFY(box->defaultButton());
+        seenDefault = box->defaultButton()->text().remove('&');
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const std::string text = "Class has not been saved.\rQuit anyway ?";
+    const bool result =
+        destructive ? m.Confirm(text, DefaultButton::No) : m.ShowMessage(MessageKind::Confirmation, text);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    QCOMPARE(seenDefault, defaultButton);
+    QCOMPARE(result, answer);
 }
 
 void TestMessages::messageWindow()

@@ -28,6 +28,7 @@ private slots:
     void keyboardBackAfterShutdown_data();
     void keyboardBackAfterShutdown();
     void quitWithUnsavedClass();
+    void captionsStandAlone();
     void optionsWrittenOnlyWhenChanged_data();
     void optionsWrittenOnlyWhenChanged();
     void optionsNotSavedWithoutWriter();
@@ -199,6 +200,7 @@ void TestStartup::quitWithUnsavedClass()
     w->action("MnExit")->trigger();
     QCOMPARE(msgs.texts(), (std::vector<std::string>{"Class has not been saved.\rQuit anyway ?"}));
     QCOMPARE(msgs.shown[0].kind, MessageKind::Confirmation);
+    QCOMPARE(msgs.shown[0].defaultButton, DefaultButton::No);
     QVERIFY(w->isVisible());
     QVERIFY(st.cls == before);
 
@@ -213,6 +215,26 @@ void TestStartup::quitWithUnsavedClass()
     w->close();
     QVERIFY(!w->isVisible());
     QCOMPARE(msgs.shown.size(), size_t(2));
+}
+
+void TestStartup::captionsStandAlone()
+{
+    AppState st;
+    test::ScriptedMessages msgs;
+    RecordingKeyboardLocks locks;
+    Shell shell(st, msgs, locks);
+    shell.setTitleHold(0);
+    std::ostringstream out;
+    shell.startUp({}, out, false);
+    QCOMPARE(shell.mainWindow()->windowTitle(), QString("Veltrix"));
+    // A display name set on the application is appended by Qt to every
+    // caption the window manager shows ("Open Class — Veltrix"); without one
+    // the display name follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName("probe");
+    const QString display = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(name);
+    QCOMPARE(display, QString("probe"));
 }
 
 void TestStartup::optionsWrittenOnlyWhenChanged_data()

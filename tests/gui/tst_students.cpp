@@ -11,6 +11,7 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 #include "support/modaldriver.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
@@ -128,6 +129,8 @@ private slots:
     void gridColumnsFilterKeys();
     void addStudentsRefusesTheSixtyFirst();
     void entryGridWithNoStudentsLeftAsksFirst();
+    void entryGridCountsOnlyRowsItKeeps_data();
+    void entryGridCountsOnlyRowsItKeeps();
     void editGridCommentsAndCounts();
     void editGridFollowsDisplayOrder();
     void editGridAddsStudentFromName();
@@ -302,6 +305,58 @@ void TestStudents::entryGridWithNoStudentsLeftAsksFirst()
     QCOMPARE(f.msgs.texts(), (std::vector<std::string>{warn, warn}));
     QCOMPARE(f.st.cls.numofstudents, 0);
     QVERIFY(!f.st.cls.classopen);
+}
+
+void TestStudents::entryGridCountsOnlyRowsItKeeps_data()
+{
+    // The one student's cells after editing: name, number, home form, telephone.
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("telephone alone") << QStringList{"", "", "", "555-0001"} << 0;
+    QTest::newRow("nothing") << QStringList{"", "", "", ""} << 0;
+    QTest::newRow("number alone") << QStringList{"", "101", "", ""} << 1;
+    QTest::newRow("home form alone") << QStringList{"", "", "9B", ""} << 1;
+}
+
+void TestStudents::entryGridCountsOnlyRowsItKeeps()
+{
+    QFETCH(QStringList, row);
+    QFETCH(int, kept);
+    Fixture f({"ADAMS AMY"});
+    const classrec before = f.st.cls;
+    bool stayed = false;
+    test::ModalScript script;
+    script.then("Fvxeditas", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditas &>(d).grid();
+        for (int col = 1; col <= 4; ++col)
+            if (g.text(3, col) != row[col - 1])
+                typeCell(g, 3, col, row[col - 1]);
+        // Asked, No returns to the grid; then Cancel puts everything back.
+        f.msgs.answers = {false, true};
+        press(d, "BbOk");
+        stayed = d.isVisible();
+        if (stayed)
+            press(d, "BbCancel");
+    });
+    AddStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    const std::string warn =
+        "Class must contain at least one student.\rClass MATH10 will be removed.\rContinue this operation?";
+    if (kept == 0) {
+        QVERIFY(stayed);
+        QCOMPARE(f.msgs.texts(),
+                 (std::vector<std::string>{warn, "Changes have been made.\rDiscard changes and exit ?"}));
+        QCOMPARE(f.msgs.shown[0].defaultButton, DefaultButton::No);
+        QCOMPARE(f.msgs.shown[1].defaultButton, DefaultButton::No);
+        QVERIFY(f.st.cls == before);
+    } else {
+        QVERIFY(!stayed);
+        QVERIFY(f.msgs.shown.empty());
+        QCOMPARE(int(f.st.cls.numofstudents), kept);
+        QVERIFY(f.st.cls.classopen);
+        QCOMPARE(f.st.cls.students[1].marks[1], before.students[1].marks[1]);
+    }
 }
 
 void TestStudents::editGridCommentsAndCounts()

@@ -74,6 +74,15 @@ TEST(Directories, Validate)
     }
     EXPECT_EQ(std::filesystem::current_path().string(), cwd) << "validation never changes directory";
 
+    {
+        // The path is UTF-8 on disk; the message, like every message, is Windows-1252.
+        ScriptedMessages accented;
+        std::string missing = "\xc3\x89l\xc3\xa8ves";
+        EXPECT_FALSE(ValidateDirectory(missing, 255, start, accented));
+        ASSERT_EQ(accented.shown.size(), 1u);
+        EXPECT_EQ(accented.shown[0].text, "\rDirectory path " + start + "\xc9l\xe8ves does not exist\r");
+    }
+
     ScriptedMessages m;
     std::string deep = t.file("home/Work");
     EXPECT_FALSE(ValidateDirectory(deep, deep.size(), start, m)) << "no room for the closing '/'";

@@ -17,6 +17,8 @@ public:
     struct Shown {
         MessageKind kind;
         std::string text;
+        // What Enter would have pressed; plain confirmations default to Yes.
+        DefaultButton defaultButton = DefaultButton::Yes;
     };
 
     std::vector<Shown> shown;
@@ -29,7 +31,15 @@ public:
 
     bool ShowMessage(MessageKind kind, const std::string &text) override
     {
-        shown.push_back({kind, text});
+        return record(kind, text, DefaultButton::Yes);
+    }
+    bool Confirm(const std::string &text, DefaultButton defaultButton) override
+    {
+        return record(MessageKind::Confirmation, text, defaultButton);
+    }
+    bool record(MessageKind kind, const std::string &text, DefaultButton defaultButton)
+    {
+        shown.push_back({kind, text, defaultButton});
         if (kind != MessageKind::Confirmation)
             return true;
         if (answers.empty())
