@@ -169,12 +169,13 @@ int FileReplacer::step(FileStep s, const std::string &path) const
 int FileReplacer::open()
 {
     discard();
-    m_target = FollowLinks(m_path);
     m_inPlace = false;
+    // the kernel follows the links here, also those of /proc such as /dev/stdout
     struct stat st;
-    const bool exists = ::stat(m_target.c_str(), &st) == 0;
+    const bool exists = ::stat(m_path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         return errno;
+    m_target = exists && !S_ISREG(st.st_mode) ? m_path : FollowLinks(m_path);
     if (exists && S_ISDIR(st.st_mode))
         return EISDIR;
     if (exists && !S_ISREG(st.st_mode)) {
