@@ -152,7 +152,8 @@ public:
             }
             m_writable = true;
             int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd < 0 && IsWriteDenied(errno)) {
+            // read-only media, or a full disk that must not stop anyone reading
+            if (fd < 0 && (IsWriteDenied(errno) || errno == ENOSPC || errno == EDQUOT)) {
                 m_writable = false;
                 fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
                 if (fd < 0 && errno == ENOENT)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <sys/file.h>
@@ -467,17 +468,17 @@ TEST(OnlyRegularFiles, FifosAndDevicesNeverHang)
     }
 }
 
-// A small file system of its own, made read-only once the files are in
-// place; needs root.
-class ReadOnlyMount
+// A small file system of its own, which can be made read-only once the
+// files are in place; needs root.
+class SmallMount
 {
 public:
-    explicit ReadOnlyMount(const TempDir &d) : m_dir((d / "media").string())
+    explicit SmallMount(const TempDir &d, const char *options = "size=1m") : m_dir((d / "media").string())
     {
         std::filesystem::create_directory(m_dir);
-        m_ok = ::mount("tmpfs", m_dir.c_str(), "tmpfs", 0, "size=1m") == 0;
+        m_ok = ::mount("tmpfs", m_dir.c_str(), "tmpfs", 0, options) == 0;
     }
-    ~ReadOnlyMount()
+    ~SmallMount()
     {
         if (m_ok)
             ::umount(m_dir.c_str());
@@ -497,7 +498,7 @@ private:
 TEST(Recovery, PendingJournalOnReadOnlyMediaReadsAsTheNewSave)
 {
     TempDir d;
-    ReadOnlyMount media(d);
+    SmallMount media(d);
     if (!media.ok())
         GTEST_SKIP() << "cannot mount a file system here";
     // a save of version 1 that stopped right after its journal was in place
@@ -532,6 +533,40 @@ TEST(Recovery, PendingJournalOnReadOnlyMediaReadsAsTheNewSave)
     for (const auto &e : std::filesystem::directory_iterator(media.dir()))
         after.insert(e.path().filename().string());
     EXPECT_EQ(after, before); // nothing written
+}
+
+TEST(FullDisk, SaveFailsWholeAndLoadsStillWork)
+{
+    TempDir d;
+    SmallMount media(d, "size=64k,nr_inodes=16");
+    if (!media.ok())
+        GTEST_SKIP() << "cannot mount a file system here";
+    ASSERT_TRUE(Save(media.dir(), 0));
+    {
+        std::ofstream filler(media.dir() + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            ;
+    }
+    // the space check passes, so the writes themselves fail
+    classrec c = Version(3);
+    test::ScriptedMessages m;
+    SaveParams p = SaveIn(media.dir());
+    p.freeSpace = [](const std::string &) { return std::optional<std::uintmax_t>(1u << 30); };
+    EXPECT_FALSE(SaveClass(c, "K", "", p, m));
+    EXPECT_EQ(m.texts(), std::vector<std::string>{"Disk write error."});
+    EXPECT_FALSE(c.saved);
+    std::string message;
+    EXPECT_EQ(LoadedVersion(media.dir(), "K", &message), 0) << message;
+    // and with no inode left for a lock file either
+    for (int i = 0; i < 32; ++i)
+        std::ofstream(media.dir() + "/f" + std::to_string(i));
+    EXPECT_EQ(LoadedVersion(media.dir(), "K", &message), 0) << message;
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(media.dir()))
+        if (e.path().filename().string().front() == '.')
+            names.insert(e.path().filename().string());
+    EXPECT_TRUE(names.empty()) << *names.begin();
 }
 
 TEST(Recovery, ListingADirectoryCompletesItsSaves)
