@@ -569,6 +569,29 @@ TEST(FullDisk, SaveFailsWholeAndLoadsStillWork)
     EXPECT_TRUE(names.empty()) << *names.begin();
 }
 
+TEST(Recovery, JournalNeverReachesBeyondItsClass)
+{
+    const char *journals[] = {
+        "VELTRIX SAVE 2\r\nDROP OTHER.TXT\r\nEND\r\n",
+        "VELTRIX SAVE 2\r\nMOVE .OTHER.TXT.1-1.vxtmp OTHER.TXT\r\nEND\r\n",
+        "VELTRIX SAVE 2\r\nMOVE .K.TXT.1-1.vxtmp ../OTHER.TXT\r\nEND\r\n",
+        "VELTRIX SAVE 2\r\nDROP ../K.TXT\r\nEND\r\n",
+        "VELTRIX SAVE 2\r\nDROP K.TXT\r\n", // never finished
+    };
+    for (const char *j : journals) {
+        TempDir d;
+        ASSERT_TRUE(Save(d.str(), 0));
+        d.write("OTHER.TXT", "other");
+        d.write(".OTHER.TXT.1-1.vxtmp", "replacement");
+        d.write(".K.TXT.1-1.vxtmp", "replacement");
+        d.write(".K.vxjournal", j);
+        EXPECT_EQ(RecoverInterruptedSave(d.str(), "K"), 0) << j;
+        EXPECT_EQ(d.read("OTHER.TXT"), "other") << j;
+        EXPECT_EQ(LoadedVersion(d.str()), 0) << j;
+        EXPECT_FALSE(d.exists(".K.vxjournal")) << j;
+    }
+}
+
 TEST(Recovery, ListingADirectoryCompletesItsSaves)
 {
     TempDir d;
