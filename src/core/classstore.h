@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/classrec.h"
+#include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/password.h"
 
@@ -35,13 +36,9 @@ enum class LoadOutcome { Loaded, Cancelled, Failed };
 
 // Loads class N from params.directory into a fresh record; `open` is
 // replaced only when the whole class was read. Refusals and failures are
-// reported through m and leave `open` as it was.
+// reported through m and leave `open` as it was. The class is named N
+// when N is a valid class name, whatever its text file says.
 LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m);
-
-// The steps of writing a file where a failure can be injected.
-enum class FileStep { Create, Write, Flush, Close, Rename, Remove, SyncDir };
-// Called before each step; a non-zero errno makes the step fail with it.
-using FileFault = std::function<int(FileStep step, const std::string &path)>;
 
 struct SaveParams {
     std::string directory; // the target directory
@@ -64,6 +61,9 @@ std::string PasswordToSave(const classrec &c);
 
 // Saves c as targetName (upper-cased) in params.directory with the given
 // password (empty = none). Sets saved only when both files were written.
+// Files of the class whose names differ only in case are replaced too, the
+// replaced files' permission bits are kept, and a name that is not a valid
+// class name is refused before anything is written.
 bool SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
                const SaveParams &params, Messages &m);
 
@@ -71,12 +71,16 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
 // an exact match; nullopt when there is none.
 std::optional<std::string> FindFileNoCase(const std::string &directory, const std::string &file);
 
-// Completes or discards what an interrupted save of class N left behind.
-// Returns 0, or the errno that kept a started save from being completed
-// (the class must not be read then).
+// Completes or discards what an interrupted save of class N left behind,
+// holding the class's lock (EWOULDBLOCK when another process keeps it).
+// Returns 0, or the errno that kept a started save from being completed.
 int RecoverInterruptedSave(const std::string &directory, const std::string &N);
-// The same for every class of a directory, for readers of its class list.
+// The same for every class of a directory that has leftovers, for readers
+// of its class list. Classes being saved by another process are skipped.
 void RecoverInterruptedSaves(const std::string &directory);
+
+// How long a load or save waits for another process's save of the class.
+constexpr int ClassLockWaitMs = 3000;
 
 // The mount point of the file system holding dir, as the disk-space message names it.
 std::string MountPointOf(const std::string &dir);

@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 
+#include "core/classstore.h"
 #include "core/classsummary.h"
 #include "core/messages.h"
 #include "platform/directorylist.h"
@@ -184,8 +185,11 @@ void TFvxfilopn::showEvent(QShowEvent *e)
 void TFvxfilopn::fillSummary()
 {
     BusyCursor busy;
-    ClassSummary s =
-        ReadClassSummary(PathFromQ(m_dirs->directory()), m_state.opt.defrecext, m_state.opt.deftxtext);
+    const std::string dir = PathFromQ(m_dirs->directory());
+    // saves cut short by a crash are completed or discarded before their
+    // classes are shown
+    RecoverInterruptedSaves(dir);
+    ClassSummary s = ReadClassSummary(dir, m_state.opt.defrecext, m_state.opt.deftxtext);
     m_names = std::move(s.names);
     m_files->clear();
     for (const std::string &line : s.lines)

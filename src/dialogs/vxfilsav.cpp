@@ -1,5 +1,6 @@
 #include "dialogs/vxfilsav.h"
 
+#include "core/classstore.h"
 #include "core/classsummary.h"
 #include "core/messages.h"
 #include "platform/directorylist.h"
@@ -172,6 +173,8 @@ TFvxfilsav::TFvxfilsav(AppState &state, Messages &messages, QWidget *parent)
 std::optional<SaveAsChoice> TFvxfilsav::choose(const std::string &targetName, const std::string &password)
 {
     m_result.reset();
+    m_ownName = UpperAscii(targetName);
+    m_ownDirectory = m_state.work.classdir;
     {
         QSignalBlocker block(m_dirs);
         if (!m_dirs->setDirectory(PathToQ(m_state.work.classdir)))
@@ -265,8 +268,27 @@ void TFvxfilsav::tryAccept()
         }
         c.password = p1;
     }
+    if (isOtherClass(c.directory, c.classname) &&
+        !m_messages.ShowMessage(MessageKind::Confirmation, "Replace class " + c.classname + " ?")) {
+        m_name->setFocus();
+        return;
+    }
     m_result = std::move(c);
     accept();
+}
+
+bool TFvxfilsav::isOtherClass(const std::string &directory, const std::string &name) const
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(fs::path(directory), ec);
+    const fs::path own = fs::weakly_canonical(fs::path(m_ownDirectory), ec);
+    // saving the class where it already is replaces nothing else
+    if (name == m_ownName && target == own)
+        return false;
+    const std::string dir = directory.empty() ? std::string(".") : directory;
+    return FindFileNoCase(dir, name + "." + m_state.opt.defrecext.str()).has_value() ||
+           FindFileNoCase(dir, name + "." + m_state.opt.deftxtext.str()).has_value();
 }
 
 } // namespace vx

@@ -37,7 +37,8 @@ public:
     TFvxfilsav(AppState &state, Messages &messages, QWidget *parent = nullptr);
 
     // Shows the dialog in the class directory with the given target name
-    // and password to be saved ("NOPASSWORD" shows as empty).
+    // and password to be saved ("NOPASSWORD" shows as empty). Choosing the
+    // name and directory of another existing class asks before replacing it.
     std::optional<SaveAsChoice> choose(const std::string &targetName, const std::string &password);
 
     // Re-reads the file list and the free space.
@@ -53,6 +54,9 @@ private:
     void fillFiles();
     void showBytesFree();
     void tryAccept();
+    // Whether saving as name in directory would replace a class other than
+    // the one being saved.
+    bool isOtherClass(const std::string &directory, const std::string &name) const;
 
     AppState &m_state;
     Messages &m_messages;
@@ -65,6 +69,8 @@ private:
     QLineEdit *m_password;
     QLineEdit *m_password2;
     std::optional<SaveAsChoice> m_result;
+    std::string m_ownName;      // the class being saved, as it is named
+    std::string m_ownDirectory; // and where it lives
 };
 
 // "%9.0n" of the free kilobytes followed by "k", e.g. "   12,345k".

@@ -39,13 +39,6 @@ char ToCp437(char32_t c)
     return '?';
 }
 
-int CurrentUmask()
-{
-    mode_t m = umask(0);
-    umask(m);
-    return static_cast<int>(m);
-}
-
 } // namespace
 
 std::string Utf8ToCp437(std::string_view s)
@@ -63,7 +56,8 @@ std::string Cp437ToUtf8(std::string_view bytes)
     return out;
 }
 
-PrintFileSink::PrintFileSink(std::string path) : m_path(std::move(path))
+PrintFileSink::PrintFileSink(std::string path, FileFault fault)
+    : m_path(std::move(path)), m_file(m_path, std::move(fault))
 {
 }
 
@@ -75,26 +69,21 @@ PrintFileSink::~PrintFileSink()
 int PrintFileSink::open(PageOrientation, const PrintFont &, const std::string &)
 {
     abort();
-    std::string dir = m_path.substr(0, m_path.rfind('/') + 1);
-    m_temp = m_path + ".XXXXXX";
-    m_fd = mkstemp(m_temp.data());
-    if (m_fd < 0) {
-        int err = errno;
+    const int err = m_file.open();
+    if (err != 0) {
+        const std::string dir = m_path.substr(0, m_path.rfind('/') + 1);
         struct stat st {
         };
-        bool parentMissing = !dir.empty() && stat(dir.c_str(), &st) != 0;
-        m_temp.clear();
-        return IoCodeFromErrno(err, parentMissing);
+        const bool parentMissing = err == ENOENT && !dir.empty() && stat(dir.c_str(), &st) != 0;
+        // a directory is no print file
+        return err == EISDIR ? 5 : IoCodeFromErrno(err, parentMissing);
     }
-    // mkstemp makes the file private; the print file is an ordinary one.
-    fchmod(m_fd, static_cast<mode_t>(0666 & ~CurrentUmask()));
-    m_buffer.clear();
     return 0;
 }
 
 int PrintFileSink::put(std::string_view bytes)
 {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return 103;
     m_buffer.append(bytes);
     return m_buffer.size() >= 65536 ? flush() : 0;
@@ -102,20 +91,9 @@ int PrintFileSink::put(std::string_view bytes)
 
 int PrintFileSink::flush()
 {
-    std::size_t done = 0;
-    while (done < m_buffer.size()) {
-        ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            m_buffer.clear();
-            return IoCodeFromErrno(err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    const int err = m_file.write(m_buffer);
     m_buffer.clear();
-    return 0;
+    return err == 0 ? 0 : IoCodeFromErrno(err);
 }
 
 int PrintFileSink::writeText(std::string_view utf8)
@@ -140,32 +118,20 @@ int PrintFileSink::carriageReturn()
 
 int PrintFileSink::close()
 {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return 103;
     int code = flush();
-    if (code == 0 && fsync(m_fd) != 0)
-        code = IoCodeFromErrno(errno);
-    if (::close(m_fd) != 0 && code == 0)
-        code = IoCodeFromErrno(errno);
-    m_fd = -1;
-    if (code == 0 && std::rename(m_temp.c_str(), m_path.c_str()) != 0)
-        code = IoCodeFromErrno(errno);
-    if (code != 0)
-        unlink(m_temp.c_str());
-    m_temp.clear();
-    return code;
+    if (code != 0) {
+        m_file.discard();
+        return code;
+    }
+    const int err = m_file.commit();
+    return err == 0 ? 0 : IoCodeFromErrno(err);
 }
 
 void PrintFileSink::abort()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_temp.empty()) {
-        unlink(m_temp.c_str());
-        m_temp.clear();
-    }
+    m_file.discard();
     m_buffer.clear();
 }
 

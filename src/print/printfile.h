@@ -1,8 +1,11 @@
 // The print file of "Print to File": code page 437 bytes, CR LF line ends,
-// form feed 12. It is built under a temporary name and renamed over the old
-// file on close, so a failed print leaves the previous file whole.
+// form feed 12. Written through the file writer: a regular file is built
+// under a temporary name and renamed over the old one on close, so a failed
+// print leaves the previous file whole; a printer device or a pipe is
+// written in place; a directory is refused at open.
 #pragma once
 
+#include "core/filewriter.h"
 #include "print/printoutput.h"
 
 #include <string>
@@ -18,7 +21,7 @@ std::string Cp437ToUtf8(std::string_view bytes);
 class PrintFileSink : public PrintSink
 {
 public:
-    explicit PrintFileSink(std::string path);
+    explicit PrintFileSink(std::string path, FileFault fault = {});
     ~PrintFileSink() override;
 
     int open(PageOrientation orientation, const PrintFont &font, const std::string &documentName) override;
@@ -35,8 +38,7 @@ private:
     int flush();
 
     std::string m_path;
-    std::string m_temp;
-    int m_fd = -1;
+    FileReplacer m_file;
     std::string m_buffer;
 };
 

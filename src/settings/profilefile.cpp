@@ -1,5 +1,6 @@
 #include "settings/profilefile.h"
 
+#include "core/filewriter.h"
 #include "core/messages.h"
 
 #define SI_NO_CONVERSION
@@ -253,64 +254,14 @@ int WriteProfileString(const std::string &path, std::string_view section, std::s
 
 int WriteFileAtomically(const std::string &path, std::string_view data)
 {
+    const int err = ReplaceFile(path, data);
+    if (err == 0)
+        return 0;
     std::error_code ec;
-    fs::path target(path);
-    // Write through a symbolic link rather than replacing the link.
-    if (fs::is_symlink(target, ec)) {
-        fs::path real = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = real;
-    }
-    fs::path dir = target.parent_path();
+    fs::path dir = fs::path(path).parent_path();
     if (dir.empty())
         dir = ".";
-    if (!fs::is_directory(dir, ec))
-        return IoCodeFromErrno(ENOENT, true);
-
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return IoCodeFromErrno(errno);
-
-    struct stat st {
-    };
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(tmpl.c_str());
-        return IoCodeFromErrno(err);
-    };
-    const char *p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        p += w;
-        left -= static_cast<std::size_t>(w);
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        return IoCodeFromErrno(err);
-    }
-    if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        return IoCodeFromErrno(err);
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return 0;
+    return err == EISDIR ? 5 : IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
 }
 
 } // namespace vx

@@ -47,8 +47,9 @@ std::string ReadProfileString(const std::string &path, std::string_view section,
 int WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
                        std::string_view value);
 
-// Writes data to path through a temporary file in the same directory, made
-// durable before it replaces the old file. Returns 0 or an I/O result code.
+// Writes data to path through the file writer (a temporary beside it, made
+// durable before it replaces the old file and keeps its permission bits; a
+// link is followed). Returns 0 or an I/O result code.
 int WriteFileAtomically(const std::string &path, std::string_view data);
 
 } // namespace vx

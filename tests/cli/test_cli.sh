@@ -177,10 +177,11 @@ check "old class, fallback password" 0 "$cli" show --options "$work/pw.ini" --pa
 has "old class, fallback password" "$work/out" '"protected": true'
 mkdir "$work/new-PWOLD"
 check "save old protected class" 0 "$cli" save --options "$work/pw.ini" --password MARIGOLD "$work/PWOLD" "$work/new-PWOLD"
-# saved under the name its text file holds
-check "saved old class without password" 1 "$cli" show --options "$work/pw.ini" "$work/new-PWOLD/SCI35"
-has "saved old class without password" "$work/err" "Invalid Password for SCI35 !"
-check "saved old class, fallback password" 0 "$cli" show --options "$work/pw.ini" --password MARIGOLD "$work/new-PWOLD/SCI35"
+# saved under the name it was opened by, not the one its text file holds
+[ -e "$work/new-PWOLD/PWOLD.TXT" ] && [ ! -e "$work/new-PWOLD/SCI35.TXT" ] || { echo "FAIL saved old class: wrong name"; ls "$work/new-PWOLD"; fail=1; }
+check "saved old class without password" 1 "$cli" show --options "$work/pw.ini" "$work/new-PWOLD/PWOLD"
+has "saved old class without password" "$work/err" "Invalid Password for PWOLD !"
+check "saved old class, fallback password" 0 "$cli" show --options "$work/pw.ini" --password MARIGOLD "$work/new-PWOLD/PWOLD"
 lacks "saved old class, password never printed" "$work/out" 'MARIGOLD'
 
 for cls in SCI25 SCI305; do

@@ -101,9 +101,10 @@ classrec Sentinel()
     return c;
 }
 
-void ExpectCommonText(const classrec &c)
+// The class is named as it was opened, whatever name its text file holds.
+void ExpectCommonText(const classrec &c, const std::string &openedAs = "MATH10")
 {
-    EXPECT_EQ(c.classname, "MATH10");
+    EXPECT_EQ(c.classname, openedAs);
     EXPECT_EQ(c.classdesc, "Grade 10 Mathematics"); // cut to 20
     EXPECT_EQ(c.numofterms, 2);
     EXPECT_EQ(c.currentterm, 2);
@@ -200,7 +201,7 @@ TEST(LoadVersions, Version35And315IntegerRecords)
         classrec c = Sentinel();
         test::ScriptedMessages m;
         ASSERT_EQ(LoadClass(c, "C35", Params(d), m), LoadOutcome::Loaded);
-        ExpectCommonText(c);
+        ExpectCommonText(c, "C35");
         EXPECT_EQ(c.nummkgroups, 3);
         EXPECT_EQ(c.statsbasis, withBasis ? "Term" : "");
         const studentrec &s = c.students[1];
@@ -240,7 +241,7 @@ TEST(LoadVersions, Version30OldRecordsAndDefaultGroups)
     p.nummkgroups = 6;
     p.mkgroups = DefaultClassMarkGroups();
     ASSERT_EQ(LoadClass(c, "OLD", p, m), LoadOutcome::Loaded);
-    ExpectCommonText(c);
+    ExpectCommonText(c, "OLD");
     EXPECT_EQ(c.numofstudents, 60);
     EXPECT_EQ(c.nummkgroups, 6);
     EXPECT_EQ(c.mkgroups[5], (mkgroup{20, 49, "E"}));
@@ -345,8 +346,8 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
         {nullptr, "MATH10.REC", "", {"No such class", "File not found."}},
         {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}},
         {"MATH10.TXT", "MATH10.REC", "missing/", {"No such class", "Path not found."}},
-        {"math10.txt", "Math10.Rec", "", {}},                                     // copied from a FAT stick
-        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "Disk read error."}}, // a folder, not a file
+        {"math10.txt", "Math10.Rec", "", {}}, // copied from a FAT stick
+        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "MATH10.REC is not a regular file."}}, // a folder
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -374,18 +375,22 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
 
 TEST(LoadFiles, ClassNameFromFileUsedOnlyWhenValid)
 {
+    // A class is named as it was opened; the name in its text file serves
+    // only where the file's own name is no class name.
     const struct {
-        const char *inFile, *expected;
+        const char *file, *inFile, *expected;
     } cases[] = {
-        {"ab-1", "AB-1"}, {"../../etc/x", "GOOD"}, {"NINECHARS", "GOOD"}, {"", "GOOD"}, {"A B", "GOOD"}};
+        {"GOOD", "ab-1", "GOOD"},        {"good", "OTHER", "GOOD"},     {"MATH10B", "MATH10", "MATH10B"},
+        {"A B", "ab-1", "AB-1"},         {"NINECHARS", "X", "X"},       {"A B", "../../etc/x", "A B"},
+        {"GOOD", "../../etc/x", "GOOD"}, {"GOOD", "NINECHARS", "GOOD"}, {"GOOD", "", "GOOD"}};
     for (const auto &c : cases) {
         TempDir d;
-        d.write("GOOD.TXT", ReplaceLine(ClassText({"4.0", true, true, true}), 3, c.inFile));
-        d.write("GOOD.REC", "");
+        d.write(std::string(c.file) + ".TXT", ReplaceLine(ClassText({"4.0", true, true, true}), 3, c.inFile));
+        d.write(std::string(c.file) + ".REC", "");
         classrec open;
         test::ScriptedMessages m;
-        ASSERT_EQ(LoadClass(open, "GOOD", Params(d), m), LoadOutcome::Loaded) << c.inFile;
-        EXPECT_EQ(open.classname, c.expected);
+        ASSERT_EQ(LoadClass(open, c.file, Params(d), m), LoadOutcome::Loaded) << c.inFile;
+        EXPECT_EQ(open.classname, c.expected) << c.file << " holding " << c.inFile;
         EXPECT_EQ(open.numofstudents, 0);
     }
     // a name that is a path is never looked up

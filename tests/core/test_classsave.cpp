@@ -251,13 +251,31 @@ TEST(SaveNames, NothingWrittenOutsideTheDirectory)
 {
     TempDir root;
     std::filesystem::create_directory(root / "classes");
-    for (const char *bad : {"../EVIL", "", ".HIDDEN", "A/B"}) {
+    // paths, and anything but 1 to 8 letters, digits and "-"
+    const struct {
+        std::string name, shown;
+    } bad[] = {{"../EVIL", "../EVIL"},
+               {"", ""},
+               {".HIDDEN", ".HIDDEN"},
+               {"A/B", "A/B"},
+               {"MY CLASS", "MY CLASS"},
+               {"A\tB\x1b", "A?B?"},
+               {"MATH*", "MATH*"},
+               {"NINECHARS", "NINECHARS"},
+               {"TWENTYCHARACTERSLONG", "TWENTYCHARACTERSLONG"},
+               {"MATH_10", "MATH_10"},
+               {"\xe9T\xe9", "\xe9T\xe9"}};
+    for (const auto &b : bad) {
         classrec c = MakeClass(1, 0);
+        c.classname = "KEPT";
         SaveParams p;
         p.directory = (root / "classes").string();
         test::ScriptedMessages m;
-        EXPECT_FALSE(SaveClass(c, bad, "", p, m)) << bad;
-        EXPECT_EQ(m.texts(), std::vector<std::string>{"File access denied."});
+        EXPECT_FALSE(SaveClass(c, b.name, "", p, m)) << b.name;
+        EXPECT_EQ(m.texts(), std::vector<std::string>{"Invalid class name \"" + b.shown +
+                                                      "\": 1 to 8 letters, digits or -."});
+        EXPECT_FALSE(c.saved);
+        EXPECT_EQ(c.classname, "KEPT");
     }
     classrec c = MakeClass(1, 0);
     SaveParams p;

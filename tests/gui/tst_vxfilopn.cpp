@@ -1,6 +1,7 @@
 #include "dialogs/vxfilopn.h"
 #include "platform/directorylist.h"
 #include "support/classfixture.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ private slots:
     void damagedTextFileIsListedAmongGoodOnes();
     void directoryListClimbsAndRefusesWhatItCannotEnter();
     void unsavedClassAsksBeforeOpening();
+    void listingCompletesAnInterruptedSave();
 };
 
 void TstVxfilopn::classWithoutTextFileLeavesBlankLine()
@@ -321,3 +323,36 @@ void TstVxfilopn::unsavedClassAsksBeforeOpening()
 
 QTEST_MAIN(TstVxfilopn)
 #include "tst_vxfilopn.moc"
+
+void TstVxfilopn::listingCompletesAnInterruptedSave()
+{
+    QTemporaryDir dir;
+    writeClass(dir.path(), "MATH10", "Algebra");
+    // a save that stopped after its journal was in place: the new text
+    // file is still a temporary; and one that stopped before it, whose
+    // temporary is only in the way
+    writeFile(dir.filePath(".MATH10.TXT.4242-1.vxtmp"), test::classText("MATH10", "Geometry", 3, 1, 1, 0));
+    writeFile(dir.filePath(".MATH10.vxjournal"),
+              "VELTRIX SAVE 2\r\nMOVE .MATH10.TXT.4242-1.vxtmp MATH10.TXT\r\nEND\r\n");
+    writeClass(dir.path(), "BIO", "Biology");
+    writeFile(dir.filePath(".BIO.REC.4243-1.vxtmp"), "half");
+    AppState st;
+    st.work.classdir = native(dir.path()) + "/";
+    test::ScriptedMessages msgs;
+    TFvxfilopn d(st, msgs);
+    QStringList shown;
+    test::ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &dlg) {
+        QListWidget *l = fileList(d);
+        for (int i = 0; i < l->count(); ++i)
+            shown << l->item(i)->text();
+        dlg.reject();
+    });
+    QCOMPARE(d.pickClass(), std::nullopt);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0].startsWith(" 1. BIO       Biology"));
+    QVERIFY2(shown[1].startsWith(" 2. MATH10    Geometry"), qPrintable(shown[1]));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"BIO.REC", "BIO.TXT", "MATH10.REC", "MATH10.TXT"}));
+}

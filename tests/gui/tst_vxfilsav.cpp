@@ -1,6 +1,7 @@
 #include "dialogs/vxfilsav.h"
 #include "platform/directorylist.h"
 #include "support/classfixture.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -86,6 +87,8 @@ private slots:
     void emptyNameCancels();
     void mismatchedPasswordsKeepDialogOpen();
     void bytesFreeText();
+    void replacingAnotherClassAsksFirst_data();
+    void replacingAnotherClassAsksFirst();
 };
 
 void TstVxfilsav::nameIsUpperCasedAndFiltered()
@@ -241,3 +244,64 @@ void TstVxfilsav::bytesFreeText()
 
 QTEST_MAIN(TstVxfilsav)
 #include "tst_vxfilsav.moc"
+
+void TstVxfilsav::replacingAnotherClassAsksFirst_data()
+{
+    QTest::addColumn<QString>("saving");    // the class being saved
+    QTest::addColumn<bool>("elsewhere");    // it lives in another directory
+    QTest::addColumn<QString>("typed");     // the name chosen
+    QTest::addColumn<QStringList>("asked"); // the questions, in order
+    QTest::addColumn<QString>("result");
+    QTest::newRow("its own place") << "MATH10" << false << "math10" << QStringList{} << "MATH10";
+    QTest::newRow("a new name") << "MATH10" << false << "NEW1" << QStringList{} << "NEW1";
+    QTest::newRow("another class, No then a new name")
+        << "MATH10" << false << "bio|ok|NEW2" << QStringList{"Replace class BIO ?"} << "NEW2";
+    QTest::newRow("another class, Yes")
+        << "NEW3" << false << "MATH10|yes" << QStringList{"Replace class MATH10 ?"} << "MATH10";
+    QTest::newRow("same name from another directory")
+        << "MATH10" << true << "MATH10|yes" << QStringList{"Replace class MATH10 ?"} << "MATH10";
+}
+
+void TstVxfilsav::replacingAnotherClassAsksFirst()
+{
+    QFETCH(QString, saving);
+    QFETCH(bool, elsewhere);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, asked);
+    QFETCH(QString, result);
+    Fixture f;
+    QTemporaryDir other;
+    const std::string target = f.st.work.classdir;
+    if (elsewhere)
+        f.st.work.classdir = native(other.path()) + "/";
+    // "name|yes" answers the question Yes, "name|ok" answers No and types on
+    const QStringList parts = typed.split('|');
+    for (const QString &p : parts.mid(1))
+        f.msgs.answers.push_back(p == "yes");
+    TFvxfilsav d(f.st, f.msgs);
+    bool stayedOpen = false;
+    test::ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &dlg) {
+        if (elsewhere)
+            child<DirectoryList>(dlg, "DirectoryList")->setDirectory(QString::fromStdString(target));
+        retype(child<QLineEdit>(dlg, "Edtemp_class"), parts[0]);
+        QTest::mouseClick(child<QPushButton>(dlg, "BbOk"), Qt::LeftButton);
+        if (parts.size() > 2) {
+            stayedOpen = dlg.isVisible();
+            retype(child<QLineEdit>(dlg, "Edtemp_class"), parts[2]);
+            QTest::mouseClick(child<QPushButton>(dlg, "BbOk"), Qt::LeftButton);
+        }
+    });
+    const auto c = d.choose(saving.toStdString(), "NOPASSWORD");
+    QCOMPARE(script.remaining(), 0);
+    QStringList questions;
+    for (const auto &m : f.msgs.shown) {
+        QVERIFY(m.kind == MessageKind::Confirmation);
+        questions << QString::fromStdString(m.text);
+    }
+    QCOMPARE(questions, asked);
+    QCOMPARE(stayedOpen, parts.size() > 2);
+    QVERIFY(c);
+    QCOMPARE(QString::fromStdString(c->classname), result);
+    QCOMPARE(c->directory, target);
+}

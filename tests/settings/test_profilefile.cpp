@@ -172,3 +172,30 @@ TEST(ProfileFile, ALoneCarriageReturnEndsALineForReaderAndWriterAlike)
     EXPECT_EQ(after.ReadString("system", "defrecext", "dflt"), "ABC");
     EXPECT_EQ(after.ReadString("misc", "showdecdef", "dflt"), "1");
 }
+
+TEST(ProfileFile, SavedThroughTheFileWriter)
+{
+    TempDir t;
+    // a private options file stays private
+    WriteFile(t.file("vxwin.ini"), "[class]\r\nrwterm=1\r\n");
+    ::chmod(t.file("vxwin.ini").c_str(), 0600);
+    ASSERT_EQ(WriteProfileString(t.file("vxwin.ini"), "class", "rwterm", "2"), 0);
+    struct stat st;
+    ASSERT_EQ(::stat(t.file("vxwin.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+    // a link to an options file not made yet stays a link and the file is made where it points
+    std::filesystem::create_directory(t.file("shared"));
+    std::filesystem::create_symlink("shared/vx.ini", t.file("linked.ini"));
+    ASSERT_EQ(WriteProfileString(t.file("linked.ini"), "class", "rwterm", "3"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(t.file("linked.ini")));
+    EXPECT_EQ(ReadFile(t.file("shared/vx.ini")), "[class]\r\nrwterm=3\r\n");
+
+    // a directory in its place is refused, and nothing is left beside it
+    std::filesystem::create_directory(t.file("dir.ini"));
+    EXPECT_EQ(WriteProfileString(t.file("dir.ini"), "class", "rwterm", "4"), 5);
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(t.dir()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"vxwin.ini", "shared", "linked.ini", "dir.ini"}));
+}
