@@ -83,6 +83,14 @@ bool ParseRealFormat(std::string_view f, int &width, int &precision)
 
 } // namespace
 
+bool IsControlByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    // C0, DEL, and the Windows-1252 bytes that have no character and would
+    // come out as C1 controls
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
 int PrintSizePoints(std::string_view size)
 {
     return FindSize(size).points;
@@ -174,20 +182,17 @@ void PrintOutput::check(int code)
 
 void PrintOutput::emitText(std::string_view text, bool box)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size() && m_sink; ++i) {
-        char c = i < text.size() ? text[i] : '\0';
-        if (i < text.size() && c != '\f' && c != '\r' && c != '\n')
-            continue;
-        if (i > start) {
-            auto piece = text.substr(start, i - start);
-            check(m_sink->writeText(box ? BoxToUtf8(piece) : Cp1252ToUtf8(piece)));
-        }
-        start = i + 1;
-        if (!m_sink || i == text.size())
-            break;
-        check(c == '\f' ? m_sink->formFeed() : c == '\r' ? m_sink->carriageReturn() : m_sink->endLine());
+    if (!m_sink || text.empty())
+        return;
+    // Texts come from files and typing: a form feed, escape or line end in
+    // a name must not move the page or reach the printer as a command.
+    std::string clean;
+    if (std::any_of(text.begin(), text.end(), IsControlByte)) {
+        clean.assign(text);
+        std::replace_if(clean.begin(), clean.end(), IsControlByte, ' ');
+        text = clean;
     }
+    check(m_sink->writeText(box ? BoxToUtf8(text) : Cp1252ToUtf8(text)));
 }
 
 void PrintOutput::write(PrintText t, int width)
@@ -258,7 +263,8 @@ void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view s
 
 void PrintOutput::NewPrintPage()
 {
-    emitText("\f", false);
+    if (m_sink)
+        check(m_sink->formFeed());
 }
 
 bool PrintOutput::ClosePrintOutput()

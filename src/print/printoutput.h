@@ -72,6 +72,10 @@ struct PrintText {
     template <std::size_t N> PrintText(const ShortString<N> &s) : v(s.str()) {}
 };
 
+// A byte that is no character: every text the channel writes shows it as a
+// space. Line ends and page breaks come only from writeLn and NewPrintPage.
+bool IsControlByte(char c);
+
 int PrintSizePoints(std::string_view size);
 int RuleLineLength(std::string_view orientation, std::string_view size);
 PageOrientation OrientationFromText(std::string_view orientation);
