@@ -1,6 +1,7 @@
 #include "print/printoutput.h"
 
 #include "core/codepage.h"
+#include "core/password.h"
 #include "print/printfile.h"
 
 #include <algorithm>
@@ -334,6 +335,22 @@ bool RunPrintCommand(PrintState &state, const AppState &app, Messages &msgs, boo
         report();
     state.BatchPrinting = false;
     return go;
+}
+
+std::string NameClassInMessage(const std::string &text, const std::string &name, const std::string &label)
+{
+    if (name.empty())
+        return text;
+    const auto inName = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    const std::string upText = UpperCase(text), upName = UpperCase(name);
+    for (std::size_t at = upText.find(upName); at != std::string::npos; at = upText.find(upName, at + 1)) {
+        const std::size_t end = at + upName.size();
+        if ((at == 0 || !inName(upText[at - 1])) && (end == upText.size() || !inName(upText[end])))
+            return text;
+    }
+    return label + ": " + text;
 }
 
 bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body)

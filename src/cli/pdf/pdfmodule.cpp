@@ -19,6 +19,9 @@ class PdfSink : public vx::PrintSink
 public:
     explicit PdfSink(const char *path)
     {
+        // The tool's standard error carries its own messages only; Qt's
+        // warnings (a missing XDG_RUNTIME_DIR, fonts) mean nothing to its caller.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
         m_setup = std::make_unique<vx::PrintSetup>();
