@@ -416,3 +416,28 @@ TEST(CodePage437, TableMatchesIconv)
     iconv_close(cd);
     EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC \xC3\xA9 \xFF"), "? \x82 ?");
 }
+
+TEST(BatchMessages, EachMessageNamesItsClassOnce)
+{
+    struct Case {
+        const char *name, *text, *shown;
+    } cases[] = {
+        {"MATH10", "Disk read error.", "MATH10: Disk read error."},
+        {"MATH10", "Invalid Password for MATH10 !", "Invalid Password for MATH10 !"},
+        {"math10", "Class MATH10 is password-protected.\rTurn on",
+         "Class MATH10 is password-protected.\rTurn on"},
+        {"D", "Disk read error.", "D: Disk read error."},
+        {"D", "D - Incompatible version.", "D - Incompatible version."},
+        {"AB", "AB-1 - Incompatible version.", "AB: AB-1 - Incompatible version."},
+    };
+    for (const auto &c : cases) {
+        test::ScriptedMessages msgs;
+        ClassNamingMessages named(msgs, c.name);
+        named.ShowMessage(MessageKind::Error, c.text);
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{c.shown}) << c.name << " " << c.text;
+    }
+    test::ScriptedMessages msgs;
+    ClassNamingMessages named(msgs, "MATH10", "data/MATH10");
+    ShowIoError(named, 2);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"data/MATH10: File not found."});
+}
