@@ -1,5 +1,7 @@
 #include "settings/optionsfile.h"
 
+#include "core/password.h"
+
 #include "settings/colours.h"
 #include "settings/directories.h"
 #include "settings/markformat.h"
@@ -267,7 +269,7 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Text("system", "defdatapath", o.defdatapath);
     r.Text("system", "commfilepath", o.commfilepath);
     if (auto v = r.Raw("system", "fallbackpassword"))
-        o.fallbackpassword = ShortString<20>(*v).str();
+        o.fallbackpassword = FallbackPassword(*v);
     if (o.defrecext.empty())
         o.defrecext = "REC";
     if (o.deftxtext.empty())
