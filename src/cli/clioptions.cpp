@@ -50,7 +50,12 @@ bool ReadCliOptions(const std::string &file, Options &opt, std::string &error)
 {
     ProfileFile profile(file);
     if (!profile.Load()) {
-        error = "Cannot read options file " + file;
+        error = "Cannot read options file " + file + ": ";
+        switch (profile.loadFailure()) {
+        case SettingsReadFailure::NotRegular: error += "not a regular file"; break;
+        case SettingsReadFailure::TooLarge: error += "larger than 1 MB"; break;
+        default: error += IoErrorText(profile.loadError()); break;
+        }
         return false;
     }
     ReadOptions(profile, opt);

@@ -279,6 +279,16 @@ else
   echo "FAIL pdf: the PDF module does not print"; fail=1
 fi
 
+# an options file that is a pipe or a device is refused at once, not read for ever
+limited() { bash -c 'ulimit -v 2000000; exec timeout 20 "$@"' _ "$@"; }
+mkfifo "$work/fifo.ini"
+ln -s /dev/zero "$work/zero.ini"
+for f in fifo.ini zero.ini; do
+  check "options file $f" 1 limited "$cli" show --options "$work/$f" "$work/MATH10"
+  has "options file $f" "$work/err" "Cannot read options file $work/$f: not a regular file"
+  check "print, options file $f" 1 limited "$cli" print marks --options "$work/$f" --out "$work/x.txt" "$work/MATH10"
+done
+
 check "no subcommand" 2 "$cli"
 check "unknown subcommand" 2 "$cli" frobnicate "$work/MATH10"
 check "missing class path" 2 "$cli" show
