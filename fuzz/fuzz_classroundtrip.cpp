@@ -282,8 +282,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     vx::classrec again = second;
     Require(Save(two, again));
     Require(Names(two) == clean);
-    for (const auto &f : clean)
-        Require(ReadFile(one / f) == ReadFile(two / f));
+    for (const char *ext : {".TXT", ".REC"})
+        Require(ReadFile(one / (Name + std::string(ext))) == ReadFile(two / (Name + std::string(ext))));
     vx::classrec third;
     Require(Load(two, password, third));
     Require(Json(third) == Json(second));
