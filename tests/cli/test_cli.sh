@@ -15,6 +15,8 @@ check() { # description, expected status, command...
     echo "FAIL $what: status $got, wanted $want"; cat "$work/err"; fail=1
   fi
 }
+# runs a command that must neither hang nor fill memory
+limited() { bash -c 'ulimit -v 2000000; exec timeout 20 "$@"' _ "$@"; }
 has() { # description, file, text
   grep -qF -- "$3" "$2" || { echo "FAIL $1: no '$3' in $(basename "$2")"; cat "$2"; fail=1; }
 }
@@ -267,6 +269,15 @@ if "$cli" print marks --pdf --out "$work/probe.pdf" "$work/MATH10" >/dev/null 2>
     check "pdf control bytes" 0 "$cli" print marks --pdf --no-descriptions --out "$work/ctrl.pdf" "$work/CTRL"
     pdfinfo "$work/ctrl.pdf" | grep -q '^Pages: *1$' || { echo "FAIL pdf control bytes: page count"; pdfinfo "$work/ctrl.pdf"; fail=1; }
   fi
+  # a device or a pipe is written in place, and a failed write is one
+  check "pdf to /dev/full" 1 "$cli" print marks --pdf --out /dev/full "$work/MATH10"
+  [ "$(cat "$work/err")" = "Disk write error." ] || { echo "FAIL pdf to /dev/full: said"; cat "$work/err"; fail=1; }
+  mkfifo "$work/pdf.pipe"
+  cat "$work/pdf.pipe" >"$work/piped.pdf" &
+  check "pdf to a pipe" 0 limited "$cli" print marks --pdf --out "$work/pdf.pipe" "$work/MATH10"
+  wait
+  [ -p "$work/pdf.pipe" ] || { echo "FAIL pdf to a pipe: the pipe was replaced"; fail=1; }
+  tail -c 8 "$work/piped.pdf" | grep -q '%%EOF' || { echo "FAIL pdf to a pipe: not a whole PDF"; fail=1; }
   mkdir "$work/full"
   if mount -t tmpfs -o size=8k tmpfs "$work/full" 2>/dev/null; then
     check "pdf on a full disk" 1 "$cli" print marks --pdf --out "$work/full/m.pdf" "$work/MATH10"
@@ -280,7 +291,6 @@ else
 fi
 
 # an options file that is a pipe or a device is refused at once, not read for ever
-limited() { bash -c 'ulimit -v 2000000; exec timeout 20 "$@"' _ "$@"; }
 mkfifo "$work/fifo.ini"
 ln -s /dev/zero "$work/zero.ini"
 for f in fifo.ini zero.ini; do
