@@ -4,9 +4,7 @@
 #include "settings/profilefile.h"
 
 #include <algorithm>
-
 #include <cstdio>
-#include <filesystem>
 
 namespace vx
 {
