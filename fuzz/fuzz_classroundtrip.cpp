@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -48,6 +49,12 @@ fs::path ScratchRoot()
             fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string t = (base / "vxfuzzrt.XXXXXX").string();
         Require(::mkdtemp(t.data()) != nullptr);
+        // kept apart from the static, which is gone when exit handlers run
+        static const char *made = strdup(t.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(made, ec);
+        });
         return fs::path(t);
     }();
     return root;
