@@ -47,7 +47,7 @@ for f in build-asan/fuzz/fuzz_*; do
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
   # the time limit is libFuzzer's; timeout only catches a target that ignores it
   ( timeout $((fuzz_seconds + 120)) "$f" -max_total_time="$fuzz_seconds" -max_len="$(max_len_for "$name")" \
-      -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="build-asan/$name-" "$corpus" >"build-asan/$name.log" 2>&1 && echo "fuzz $name: ok" ) \
+      -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="build-asan/$name-" "$corpus" >"build-asan/$name.log" 2>&1 && rm -rf "$corpus" && echo "fuzz $name: ok" ) \
     || { echo "fuzz $name FAILED"; tail -40 "build-asan/$name.log"; exit 1; } &
   pids+=($!)
 done
