@@ -1,6 +1,7 @@
 // Class texts of any bytes go through the print channel: every byte must
-// come out as exactly one code page 437 byte, and control bytes must only
-// turn into line ends, returns and page breaks.
+// come out as exactly one code page 437 byte, and no byte of a text may
+// reach the printer as a control: line ends and page breaks are the
+// channel's own.
 #include "print/printfile.h"
 #include "print/printoutput.h"
 
@@ -31,9 +32,6 @@ struct MemorySink : vx::PrintSink {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     std::string text(reinterpret_cast<const char *>(data), size);
-    std::size_t newlines = 0;
-    for (char c : text)
-        newlines += c == '\n';
     for (bool box : {false, true}) {
         vx::PrintState state;
         vx::WorkingValues work;
@@ -48,8 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             out.write(text, static_cast<int>(size % 7));
         out.ClosePrintOutput();
         // The field width never exceeds the text, so no padding is added.
-        if (sink.bytes.size() != size + newlines)
+        if (sink.bytes.size() != size)
             std::abort();
+        for (char c : sink.bytes)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+                std::abort();
     }
     return 0;
 }

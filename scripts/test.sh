@@ -28,7 +28,16 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -j "$jobs" --output-on-failure
 
-echo "== fuzz targets (${fuzz_seconds} s each)"
+echo "== fuzz targets (${fuzz_seconds} s each, in parallel)"
+# A full class (60 students of 796 bytes, 100 marks) is about 52 KB; the
+# targets that read whole classes get inputs that large, the others keep
+# libFuzzer's default.
+max_len_for() {
+  case "$1" in
+    fuzz_classfile|fuzz_marksreport|fuzz_classroundtrip) echo 65536 ;;
+    *) echo 4096 ;;
+  esac
+}
 shopt -s nullglob
 pids=()
 for f in build-asan/fuzz/fuzz_*; do
@@ -36,11 +45,15 @@ for f in build-asan/fuzz/fuzz_*; do
   name=$(basename "$f")
   corpus=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$corpus/"
-  ( "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
-      >"build-asan/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name FAILED"; tail -40 "build-asan/$name.log"; exit 1; } &
+  # the time limit is libFuzzer's; timeout only catches a target that ignores it
+  ( timeout $((fuzz_seconds + 120)) "$f" -max_total_time="$fuzz_seconds" -max_len="$(max_len_for "$name")" \
+      -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="build-asan/$name-" "$corpus" >"build-asan/$name.log" 2>&1 && rm -rf "$corpus" && echo "fuzz $name: ok" ) \
+    || { echo "fuzz $name FAILED"; tail -40 "build-asan/$name.log"; exit 1; } &
   pids+=($!)
 done
-for p in "${pids[@]}"; do wait "$p"; done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+[ "$status" = 0 ] || exit 1
 
 echo "== benchmarks (one short run each)"
 for b in build/bench/bench_* build/bench/qbench_*; do

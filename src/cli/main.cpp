@@ -4,12 +4,12 @@
 #include "cli/clioptions.h"
 #include "cli/printcmd.h"
 #include "cli/stderrmessages.h"
+#include "core/calculate.h"
 #include "core/classstore.h"
 #include "core/password.h"
-#include "settings/options.h"
-
-#include "core/calculate.h"
+#include "print/printoutput.h"
 #include "settings/classfileparams.h"
+#include "settings/options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,14 +23,14 @@ namespace
 struct Args {
     bool calc = false;
     std::string options;
-    std::string password;
+    vx::cli::PasswordOptions showPassword, savePassword;
     std::string classpath;
     std::string destdir;
 };
 
 int Run(const Args &a, bool save)
 {
-    vx::cli::StderrMessages m;
+    vx::cli::StderrMessages err;
     vx::Options opt;
     if (!a.options.empty()) {
         std::string error;
@@ -39,15 +39,25 @@ int Run(const Args &a, bool save)
             return 1;
         }
     }
+    std::string password, error;
+    if (!(save ? a.savePassword : a.showPassword).resolve(password, error)) {
+        std::cerr << error << '\n';
+        return 1;
+    }
     const std::filesystem::path cp(a.classpath);
     const std::string name = cp.filename().string();
     const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
+    vx::ClassNamingMessages m(err, name, a.classpath);
     vx::classrec c;
-    if (vx::LoadClass(c, name, vx::BatchLoadParams(opt, dir, opt.pwoptionondef, a.password), m) !=
+    if (vx::LoadClass(c, name, vx::BatchLoadParams(opt, dir, opt.pwoptionondef, password), m) !=
         vx::LoadOutcome::Loaded)
         return 1;
-    if (a.calc)
-        vx::CalculateMarks(c, false, opt.threshold);
+    if (a.calc) {
+        // The program's calculation after a load, with the settings'
+        // statistics basis, made to run in full.
+        c.termmarksok = false;
+        vx::BringResultsUpToDate(c, opt.statsprintdef.str(), opt.threshold, m, false);
+    }
     if (!save) {
         std::cout << vx::cli::ClassToJson(c).dump(2, ' ', false,
                                                   nlohmann::ordered_json::error_handler_t::replace)
@@ -65,16 +75,16 @@ int main(int argc, char **argv)
     CLI::App app{"Veltrix class files from the command line"};
     app.require_subcommand(1);
     Args a;
-    auto common = [&a](CLI::App *sub) {
+    auto common = [&a](CLI::App *sub, vx::cli::PasswordOptions &password) {
         sub->add_flag("--calc", a.calc, "run the full mark calculation first");
         sub->add_option("--options", a.options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
-        sub->add_option("--password", a.password, "password of a protected class");
+        password.add(sub, "password of a protected class");
         sub->add_option("CLASSPATH", a.classpath, "directory and class name, without extension")->required();
     };
     CLI::App *show = app.add_subcommand("show", "print the class as JSON");
-    common(show);
+    common(show, a.showPassword);
     CLI::App *save = app.add_subcommand("save", "save the class into another directory");
-    common(save);
+    common(save, a.savePassword);
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
     try {

@@ -88,7 +88,7 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
             {"Student Name", "Student Number", "Home Form", "Term Mark", "Final Mark", "Random"}));
     m_marks->add_option("--date", m_date, "date text of the headers (default: today, as the options say)");
     m_marks->add_option("--options", m_options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
-    m_marks->add_option("--password", m_password, "batch password for protected classes");
+    m_password.add(m_marks, "batch password for protected classes");
     m_marks->add_option("--out", m_out, "file to write")->required();
     m_marks->add_flag("--pdf", m_pdf, "write PDF instead of the print file");
     m_marks->add_option("CLASSPATH", m_classes, "directory and class name, without extension")->required();
@@ -98,12 +98,18 @@ int PrintMarksCommand::run() const
 {
     StderrMessages msgs;
     Options opt;
+    std::string error;
     if (!m_options.empty()) {
-        std::string error;
         if (!ReadCliOptions(m_options, opt, error)) {
             std::cerr << error << '\n';
             return 1;
         }
+    }
+
+    std::string password;
+    if (!m_password.resolve(password, error)) {
+        std::cerr << error << '\n';
+        return 1;
     }
 
     WorkingValues work;
@@ -114,7 +120,7 @@ int PrintMarksCommand::run() const
     PrintState state;
     state.PlainPrintFont = false;
     state.BatchPrinting = true;
-    state.BatchPassword = UpperCase(m_password);
+    state.BatchPassword = UpperCase(password);
     state.PrintDate = m_marks->count("--date") ? m_date : DefaultPrintDate(opt.usesystemdate);
 
     MarksReportOptions options;
@@ -131,7 +137,6 @@ int PrintMarksCommand::run() const
     PdfPrinter pdf;
     PrintSink *sink = nullptr;
     if (m_pdf) {
-        std::string error;
         if (!pdf.load(m_out, error)) {
             std::cerr << error << '\n';
             return 1;
@@ -147,9 +152,9 @@ int PrintMarksCommand::run() const
     BatchLoader load = [&](const std::string &classpath, classrec &into) {
         const std::filesystem::path cp(classpath);
         const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        return LoadClass(into, cp.filename().string(),
-                         BatchLoadParams(opt, dir, opt.pwoptionondef, m_password),
-                         msgs) == LoadOutcome::Loaded;
+        ClassNamingMessages named(msgs, cp.filename().string(), classpath);
+        return LoadClass(into, cp.filename().string(), BatchLoadParams(opt, dir, opt.pwoptionondef, password),
+                         named) == LoadOutcome::Loaded;
     };
     BatchResult r = PrintMarksBatch(out, m_classes, load, ctx, msgs);
     if (!r.opened || out.failed())

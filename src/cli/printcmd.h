@@ -2,6 +2,8 @@
 // written as the print file or as PDF.
 #pragma once
 
+#include "cli/clioptions.h"
+
 #include <CLI/CLI.hpp>
 
 #include <string>
@@ -23,7 +25,8 @@ public:
 
 private:
     CLI::App *m_marks = nullptr;
-    std::string m_size, m_orientation = "Portrait", m_stats, m_sort, m_date, m_options, m_password, m_out;
+    std::string m_size, m_orientation = "Portrait", m_stats, m_sort, m_date, m_options, m_out;
+    PasswordOptions m_password;
     bool m_noCategories = false, m_noDescriptions = false, m_blankNames = false, m_pdf = false;
     std::vector<std::string> m_classes;
 };

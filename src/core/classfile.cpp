@@ -4,6 +4,7 @@
 #include "core/real48.h"
 #include "core/recordlayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -173,7 +174,10 @@ int ReadClassTextHeader(TextLines &in, const std::string &fallbackPassword, Text
         const std::string line2 = r.str();
         if (r.code != 0)
             return r.code;
-        h.password = line2.empty() ? UpperCase(fallbackPassword) : DecodePassword(line2);
+        // a line too short to hold one character protects the class like an empty one
+        h.password = DecodePassword(line2);
+        if (h.password.empty())
+            h.password = FallbackPassword(fallbackPassword);
     }
     return 0;
 }
@@ -310,7 +314,11 @@ std::string WriteClassText(const classrec &c, const std::string &passwordLine)
     auto real = [&](double v) { line(FormatFileReal(v)); };
 
     line("4.0");
-    text(passwordLine);
+    // Every byte of the password line counts, a CR too: only a line feed
+    // would split it.
+    std::string pw = passwordLine.substr(0, TextWidth);
+    std::replace(pw.begin(), pw.end(), '\n', ' ');
+    line(pw);
     text(c.classname.str());
     text(c.classdesc.str());
     integer(c.numofstudents);

@@ -42,6 +42,12 @@ std::string UpperCase(std::string_view s)
     return r;
 }
 
+std::string FallbackPassword(std::string_view configured)
+{
+    const std::string p = UpperCase(configured.substr(0, MaxPasswordLength));
+    return p.empty() ? DefaultFallbackPassword : p;
+}
+
 std::string EncodePassword(std::string_view password, const RandomSource &random)
 {
     std::string out;

@@ -12,6 +12,14 @@ namespace vx
 {
 
 inline const std::string NoPassword = "NOPASSWORD";
+inline const std::string DefaultFallbackPassword = "MARIGOLD";
+// A password line holds 20 characters, two for each character of the password.
+constexpr std::size_t MaxPasswordLength = 10;
+
+// The password of a class whose password line is empty: the configured one
+// upper-cased and cut to what a password line can hold, never empty (a
+// class that opens with no password would lose its protection when saved).
+std::string FallbackPassword(std::string_view configured);
 
 // Gives a non-negative random number; the encoder draws filler letters from it.
 using RandomSource = std::function<unsigned()>;

@@ -7,11 +7,58 @@
 #include <QPrintDialog>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vx
 {
+
+namespace
+{
+
+// Qt's PDF writer says nothing of failed writes: a full disk leaves a short
+// file and a painter that ended well. A whole document ends in "startxref",
+// the offset of its cross-reference table, and "%%EOF"; when the table is
+// at that offset every byte the writer counted reached the file. A device
+// or pipe cannot be read back and is taken as written.
+int CheckPdfFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 101;
+    struct stat st {
+    };
+    int code = 0;
+    if (::fstat(fd, &st) != 0) {
+        code = 101;
+    } else if (S_ISREG(st.st_mode)) {
+        if (::fsync(fd) != 0 && errno != EINVAL)
+            code = IoCodeFromErrno(errno);
+        char tail[256];
+        const off_t size = st.st_size;
+        const off_t from = size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0;
+        const ssize_t n = code ? -1 : ::pread(fd, tail, static_cast<size_t>(size - from), from);
+        const std::string_view t(tail, n > 0 ? static_cast<size_t>(n) : 0);
+        const size_t mark = t.rfind("startxref");
+        long long xref = -1;
+        if (mark != std::string_view::npos && t.find("%%EOF", mark) != std::string_view::npos)
+            xref = std::strtoll(std::string(t.substr(mark + 9, 24)).c_str(), nullptr, 10);
+        char at[4] = {};
+        if (code == 0 && (xref <= 0 || xref >= size ||
+                          ::pread(fd, at, sizeof at, static_cast<off_t>(xref)) != ssize_t(sizeof at) ||
+                          std::memcmp(at, "xref", sizeof at) != 0))
+            code = 101;
+    }
+    ::close(fd);
+    return code;
+}
+
+} // namespace
 
 QFont MakePrintFont(const PrintFont &f)
 {
@@ -197,7 +244,11 @@ int QtPrintSink::close()
         return 103;
     bool ok = m_painter->end();
     finish();
-    return ok ? 0 : 101;
+    if (!ok)
+        return 101;
+    return m_printer.outputFormat() == QPrinter::PdfFormat
+               ? CheckPdfFile(m_printer.outputFileName().toLocal8Bit())
+               : 0;
 }
 
 void QtPrintSink::abort()

@@ -1,6 +1,7 @@
 #include "print/printoutput.h"
 
 #include "core/codepage.h"
+#include "core/password.h"
 #include "print/printfile.h"
 
 #include <algorithm>
@@ -82,6 +83,14 @@ bool ParseRealFormat(std::string_view f, int &width, int &precision)
 }
 
 } // namespace
+
+bool IsControlByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    // C0, DEL, and the Windows-1252 bytes that have no character and would
+    // come out as C1 controls
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 int PrintSizePoints(std::string_view size)
 {
@@ -174,20 +183,17 @@ void PrintOutput::check(int code)
 
 void PrintOutput::emitText(std::string_view text, bool box)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size() && m_sink; ++i) {
-        char c = i < text.size() ? text[i] : '\0';
-        if (i < text.size() && c != '\f' && c != '\r' && c != '\n')
-            continue;
-        if (i > start) {
-            auto piece = text.substr(start, i - start);
-            check(m_sink->writeText(box ? BoxToUtf8(piece) : Cp1252ToUtf8(piece)));
-        }
-        start = i + 1;
-        if (!m_sink || i == text.size())
-            break;
-        check(c == '\f' ? m_sink->formFeed() : c == '\r' ? m_sink->carriageReturn() : m_sink->endLine());
+    if (!m_sink || text.empty())
+        return;
+    // Texts come from files and typing: a form feed, escape or line end in
+    // a name must not move the page or reach the printer as a command.
+    std::string clean;
+    if (std::any_of(text.begin(), text.end(), IsControlByte)) {
+        clean.assign(text);
+        std::replace_if(clean.begin(), clean.end(), IsControlByte, ' ');
+        text = clean;
     }
+    check(m_sink->writeText(box ? BoxToUtf8(text) : Cp1252ToUtf8(text)));
 }
 
 void PrintOutput::write(PrintText t, int width)
@@ -258,7 +264,8 @@ void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view s
 
 void PrintOutput::NewPrintPage()
 {
-    emitText("\f", false);
+    if (m_sink)
+        check(m_sink->formFeed());
 }
 
 bool PrintOutput::ClosePrintOutput()
@@ -328,6 +335,22 @@ bool RunPrintCommand(PrintState &state, const AppState &app, Messages &msgs, boo
         report();
     state.BatchPrinting = false;
     return go;
+}
+
+std::string NameClassInMessage(const std::string &text, const std::string &name, const std::string &label)
+{
+    if (name.empty())
+        return text;
+    const auto inName = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    const std::string upText = UpperCase(text), upName = UpperCase(name);
+    for (std::size_t at = upText.find(upName); at != std::string::npos; at = upText.find(upName, at + 1)) {
+        const std::size_t end = at + upName.size();
+        if ((at == 0 || !inName(upText[at - 1])) && (end == upText.size() || !inName(upText[end])))
+            return text;
+    }
+    return label + ": " + text;
 }
 
 bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body)

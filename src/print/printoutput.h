@@ -10,6 +10,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,10 @@ struct PrintText {
     PrintText(std::string_view s) : v(s) {}
     template <std::size_t N> PrintText(const ShortString<N> &s) : v(s.str()) {}
 };
+
+// A byte that is no character: every text the channel writes shows it as a
+// space. Line ends and page breaks come only from writeLn and NewPrintPage.
+bool IsControlByte(char c);
 
 int PrintSizePoints(std::string_view size);
 int RuleLineLength(std::string_view orientation, std::string_view size);
@@ -152,6 +157,37 @@ using ReportBody = std::function<void(PrintOutput &)>;
 // The single-class shape after the dialog: orientation, open, the body
 // (which sets its size and progress text and writes), close, hide progress.
 bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body);
+
+// In a batch, a message such as "Disk read error." alone does not say which
+// class was skipped: each message that does not already name the class is
+// shown with label + ": " in front (label is the class name unless given).
+std::string NameClassInMessage(const std::string &text, const std::string &name, const std::string &label);
+
+// Messages that name one class, forwarded to another sink.
+class ClassNamingMessages : public Messages
+{
+public:
+    ClassNamingMessages(Messages &to, std::string name, std::string label = {})
+        : m_to(to), m_name(std::move(name)), m_label(label.empty() ? m_name : std::move(label))
+    {
+    }
+    bool ShowMessage(MessageKind kind, const std::string &text) override
+    {
+        return m_to.ShowMessage(kind, NameClassInMessage(text, m_name, m_label));
+    }
+    void ShowProgress(const std::string &text) override { m_to.ShowProgress(text); }
+    void HideProgress() override { m_to.HideProgress(); }
+    std::optional<std::string> PromptPassword(const std::string &classname) override
+    {
+        return m_to.PromptPassword(classname);
+    }
+    void SetBusy(bool busy) override { m_to.SetBusy(busy); }
+
+private:
+    Messages &m_to;
+    std::string m_name;
+    std::string m_label;
+};
 
 struct BatchResult {
     bool opened = false;

@@ -1,9 +1,10 @@
 #include "settings/comments.h"
 
 #include "settings/directories.h"
+#include "settings/profilefile.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace vx
 {
@@ -13,23 +14,32 @@ namespace
 
 constexpr std::size_t LineWidth = 255;
 
-// One line of at most LineWidth bytes; the rest of a longer line is skipped.
-// False at the end of the file.
-bool ReadLine(std::FILE *f, std::string &line)
+// The file's text as lines of at most LineWidth bytes; the rest of a
+// longer line is skipped.
+class CommentLines
 {
-    line.clear();
-    int c = std::getc(f);
-    if (c == EOF)
-        return false;
-    while (c != EOF && c != '\n') {
-        if (line.size() < LineWidth)
-            line += static_cast<char>(c);
-        c = std::getc(f);
+public:
+    explicit CommentLines(std::string_view text) : m_text(text) {}
+    // False at the end of the text.
+    bool next(std::string &line)
+    {
+        line.clear();
+        if (m_pos >= m_text.size())
+            return false;
+        std::size_t end = m_text.find('\n', m_pos);
+        if (end == std::string_view::npos)
+            end = m_text.size();
+        line.assign(m_text.substr(m_pos, std::min(end - m_pos, LineWidth)));
+        m_pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
     }
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
 
 bool IsDigit(char c)
 {
@@ -61,12 +71,13 @@ void Clear(Comments &c)
 
 } // namespace
 
-void LoadCommentsFrom(Comments &comments, std::FILE *f, const ProgressText &progress)
+void LoadCommentsFrom(Comments &comments, std::string_view text, const ProgressText &progress)
 {
     Clear(comments);
     int k = 1;
     std::string line;
-    while (k <= MaxCommentTexts && ReadLine(f, line)) {
+    CommentLines in(text);
+    while (k <= MaxCommentTexts && in.next(line)) {
         if (line.empty() || !IsDigit(line[0]))
             continue;
         const std::size_t sp = line.find(' ');
@@ -85,23 +96,36 @@ void LoadCommentsFrom(Comments &comments, std::FILE *f, const ProgressText &prog
         progress("Maximum number of comments allowed is 100.");
 }
 
+void LoadCommentsFrom(Comments &comments, std::FILE *f, const ProgressText &progress)
+{
+    std::string text;
+    char buf[65536];
+    std::size_t n;
+    while (text.size() < MaxSettingsFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, std::min(n, MaxSettingsFileBytes - text.size()));
+    LoadCommentsFrom(comments, text, progress);
+}
+
 void LoadComments(Comments &comments, const std::string &commfilepath, const std::string &startupdir,
                   const ProgressText &progress)
 {
     Clear(comments);
     const std::string dir = commfilepath.empty() ? startupdir : commfilepath;
     const std::string path = FindPathNoCase(dir, "COMMENTS.VX");
-    std::error_code ec;
-    std::FILE *f = std::filesystem::is_directory(path, ec) ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (progress)
-            progress("Comments file not found ...");
-        return;
+    std::string text;
+    SettingsReadFailure failure = SettingsReadFailure::None;
+    ReadSettingsFile(path, text, failure);
+    if (progress) {
+        // A pipe or a device named COMMENTS.VX is not read: it could block start-up or never end.
+        switch (failure) {
+        case SettingsReadFailure::None: progress("Loading comments file ..."); break;
+        case SettingsReadFailure::NotRegular: progress("Comments file is not a regular file ..."); break;
+        case SettingsReadFailure::TooLarge: progress("Comments file is too large ..."); break;
+        default: progress("Comments file not found ..."); break;
+        }
     }
-    if (progress)
-        progress("Loading comments file ...");
-    LoadCommentsFrom(comments, f, progress);
-    std::fclose(f);
+    if (failure == SettingsReadFailure::None)
+        LoadCommentsFrom(comments, text, progress);
 }
 
 void LoadComments(AppState &st, const ProgressText &progress)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx
 {
@@ -24,7 +25,10 @@ void LoadComments(Comments &comments, const std::string &commfilepath, const std
                   const ProgressText &progress = {});
 // The same for the program's state: st.opt.commfilepath into st.comments.
 void LoadComments(AppState &st, const ProgressText &progress = {});
-// Parses the lines of a comments file already open.
+// Parses the text of a comments file.
+void LoadCommentsFrom(Comments &comments, std::string_view text, const ProgressText &progress = {});
+// The same for a file already open, of which at most a settings file's
+// bound is read.
 void LoadCommentsFrom(Comments &comments, std::FILE *f, const ProgressText &progress = {});
 
 // The text of comment number, or none when there is no such comment.

@@ -1,5 +1,7 @@
 #include "settings/optionsfile.h"
 
+#include "core/password.h"
+
 #include "settings/colours.h"
 #include "settings/directories.h"
 #include "settings/markformat.h"
@@ -267,7 +269,7 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Text("system", "defdatapath", o.defdatapath);
     r.Text("system", "commfilepath", o.commfilepath);
     if (auto v = r.Raw("system", "fallbackpassword"))
-        o.fallbackpassword = ShortString<20>(*v).str();
+        o.fallbackpassword = FallbackPassword(*v);
     if (o.defrecext.empty())
         o.defrecext = "REC";
     if (o.deftxtext.empty())
@@ -291,8 +293,15 @@ bool LoadOptions(AppState &st, const ProgressText &progress)
         w.optionsdir = w.startupdir;
     ProfileFile p(OptionsFilePath(w));
     const bool found = p.Load();
-    if (progress)
-        progress(found ? "Loading options file ..." : "Options file not found ...");
+    if (progress) {
+        // A pipe or a device named vxwin.ini is not read: it could block start-up or never end.
+        switch (p.loadFailure()) {
+        case SettingsReadFailure::None: progress("Loading options file ..."); break;
+        case SettingsReadFailure::NotRegular: progress("Options file is not a regular file ..."); break;
+        case SettingsReadFailure::TooLarge: progress("Options file is too large ..."); break;
+        default: progress("Options file not found ..."); break;
+        }
+    }
     st.opt = Options{};
     ReadOptions(p, st.opt);
     SeedWorkingValues(st);

@@ -8,6 +8,7 @@
 #include <SimpleIni.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -99,35 +100,69 @@ ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m(std::mak
 }
 ProfileFile::~ProfileFile() = default;
 
+int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure)
+{
+    out.clear();
+    failure = SettingsReadFailure::CannotOpen;
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        fs::path dir = fs::path(path).parent_path();
+        if (dir.empty())
+            dir = ".";
+        std::error_code ec;
+        return IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    }
+    struct stat st {
+    };
+    int code = 0;
+    if (::fstat(fd, &st) != 0) {
+        failure = SettingsReadFailure::ReadFailed;
+        code = 100;
+    } else if (S_ISDIR(st.st_mode)) {
+        code = 5;
+    } else if (!S_ISREG(st.st_mode)) {
+        failure = SettingsReadFailure::NotRegular;
+        code = 5;
+    } else if (static_cast<std::uintmax_t>(st.st_size) > MaxSettingsFileBytes) {
+        failure = SettingsReadFailure::TooLarge;
+        code = 100;
+    }
+    // A file that grows while it is read is cut off at the bound as well.
+    char buf[65536];
+    while (code == 0) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failure = SettingsReadFailure::ReadFailed;
+            code = 100;
+        } else if (n == 0) {
+            break;
+        } else if (out.size() + static_cast<std::size_t>(n) > MaxSettingsFileBytes) {
+            failure = SettingsReadFailure::TooLarge;
+            code = 100;
+        } else {
+            out.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    if (code != 0)
+        out.clear();
+    else
+        failure = SettingsReadFailure::None;
+    return code;
+}
+
 bool ProfileFile::Load()
 {
     m = std::make_unique<Impl>();
     m_loadError = 0;
-    std::error_code ec;
-    if (fs::is_directory(m_path, ec)) {
-        m_loadError = 5;
-        return false;
-    }
-    std::FILE *f = std::fopen(m_path.c_str(), "rb");
-    if (!f) {
-        const int err = errno;
-        fs::path dir = fs::path(m_path).parent_path();
-        if (dir.empty())
-            dir = ".";
-        m_loadError = IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
-        return false;
-    }
     std::string data;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) {
-        m_loadError = 100;
+    m_loadError = ReadSettingsFile(m_path, data, m_loadFailure);
+    if (m_loadError != 0)
         return false;
-    }
 
     // The parser stops at a NUL byte; what follows is kept as it was and
     // written back unread.

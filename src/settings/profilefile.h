@@ -3,12 +3,32 @@
 // case, and writing a key leaves everything else in the file as it was.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace vx
 {
+
+// Settings files (WIN.INI, vxwin.ini, COMMENTS.VX) are a few kilobytes; a
+// bigger one is not what it is named.
+constexpr std::size_t MaxSettingsFileBytes = 1 << 20;
+
+// Why a settings file gave nothing.
+enum class SettingsReadFailure {
+    None,
+    CannotOpen, // missing, a directory, no permission
+    NotRegular, // a pipe or a device: it could block or never end
+    TooLarge,   // more than MaxSettingsFileBytes
+    ReadFailed,
+};
+
+// Reads a whole regular file of at most MaxSettingsFileBytes into out,
+// never waiting on a pipe. Returns 0 or an I/O result code (2 or 3 for a
+// missing file, 5 for a directory or what is not a regular file, 100 for
+// a file too large or unreadable), and the reason in failure.
+int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure);
 
 class ProfileFile
 {
@@ -23,6 +43,7 @@ public:
     // (2 when there is no such file).
     bool Load();
     int loadError() const { return m_loadError; }
+    SettingsReadFailure loadFailure() const { return m_loadFailure; }
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Changes the value in memory; Save puts it on disk. Line breaks in the
     // value are dropped, since they would split the entry.
@@ -38,6 +59,7 @@ private:
     std::string m_path;
     std::unique_ptr<Impl> m;
     int m_loadError = 0;
+    SettingsReadFailure m_loadFailure = SettingsReadFailure::None;
 };
 
 // One-shot forms of the above, for a single key. Writing refuses (code 5 or

@@ -116,7 +116,8 @@ BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &pri
     return [&app, &print, &msgs](const std::string &name, classrec &into) {
         const LoadParams p =
             BatchLoadParams(app.opt, app.work.classdir, app.work.pwoption, print.BatchPassword.str());
-        return LoadClass(into, name, p, msgs) == LoadOutcome::Loaded;
+        ClassNamingMessages named(msgs, name);
+        return LoadClass(into, name, p, named) == LoadOutcome::Loaded;
     };
 }
 

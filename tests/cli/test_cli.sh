@@ -15,6 +15,8 @@ check() { # description, expected status, command...
     echo "FAIL $what: status $got, wanted $want"; cat "$work/err"; fail=1
   fi
 }
+# runs a command that must neither hang nor fill memory
+limited() { bash -c 'ulimit -v 2000000; exec timeout 20 "$@"' _ "$@"; }
 has() { # description, file, text
   grep -qF -- "$3" "$2" || { echo "FAIL $1: no '$3' in $(basename "$2")"; cat "$2"; fail=1; }
 }
@@ -157,7 +159,7 @@ while read -r cls opts version groups basis statsok; do
   json_has "show saved $cls flags" "$work/$cls.saved" \
     "{${!groups}, \"statsbasis\": \"Term\", \"saved\": true, \"termmarksok\": true, \"statsok\": true}"
   check "show --calc $cls" 0 "$cli" show --calc "${optarg[@]}" "$work/$cls"
-  json_same "saved $cls against its calculation" "$work/out" "$work/$cls.saved" fileversion statsbasis
+  json_same "saved $cls against its calculation" "$work/out" "$work/$cls.saved" fileversion
 done <<'EOF'
 SCI30 - 3.0 af - false
 SCI315 groups.ini 3.15 abc - false
@@ -191,6 +193,111 @@ for cls in SCI25 SCI305; do
   mkdir "$work/new-$cls"
   check "save refused $cls" 1 "$cli" save "$work/$cls" "$work/new-$cls"
   [ -z "$(ls -A "$work/new-$cls")" ] || { echo "FAIL save refused $cls: wrote files"; fail=1; }
+done
+
+# --calc runs the program's calculation with the settings' statistics basis, in show as in save
+cat "$work/groups.ini" >"$work/final.ini"
+printf '[class]\nstatsprintdef=Final\n' >>"$work/final.ini"
+check "show --calc, basis Final" 0 "$cli" show --calc --options "$work/final.ini" "$work/MATH10"
+json_has "show --calc, basis Final" "$work/out" '{"statsbasis": "Final", "statsok": true, "termmarksok": true}'
+cp "$work/out" "$work/calc-final"
+mkdir "$work/dest-final"
+check "save --calc, basis Final" 0 "$cli" save --calc --options "$work/final.ini" "$work/MATH10" "$work/dest-final"
+check "show saved, basis Final" 0 "$cli" show --options "$work/final.ini" "$work/dest-final/MATH10"
+json_same "show --calc and save --calc" "$work/calc-final" "$work/out"
+
+# the password from a file (its first line), or from the environment; --password wins over both
+printf 'secret1\r\nsecond line\n' >"$work/pw.txt"
+printf 'nope\n' >"$work/wrong.txt"
+check "password file" 0 "$cli" show --options "$work/pw.ini" --password-file "$work/pw.txt" "$work/SECRET"
+has "password file" "$work/out" '"protected": true'
+check "password file, wrong" 1 "$cli" show --options "$work/pw.ini" --password-file "$work/wrong.txt" "$work/SECRET"
+has "password file, wrong" "$work/err" "Invalid Password for SECRET !"
+check "password from a pipe" 0 "$cli" show --options "$work/pw.ini" --password-file <(printf secret1) "$work/SECRET"
+check "password file, missing" 2 "$cli" show --options "$work/pw.ini" --password-file "$work/nofile" "$work/SECRET"
+check "password and password file" 2 "$cli" show --password x --password-file "$work/pw.txt" "$work/SECRET"
+check "password from the environment" 0 env VELTRIX_PASSWORD=secret1 "$cli" show --options "$work/pw.ini" "$work/SECRET"
+check "--password before the environment" 1 env VELTRIX_PASSWORD=secret1 "$cli" show --options "$work/pw.ini" --password nope "$work/SECRET"
+check "password file before the environment" 0 env VELTRIX_PASSWORD=nope "$cli" show --options "$work/pw.ini" --password-file "$work/pw.txt" "$work/SECRET"
+mkdir "$work/dest-pw"
+check "save, password file" 0 "$cli" save --options "$work/pw.ini" --password-file "$work/pw.txt" "$work/SECRET" "$work/dest-pw"
+check "print, password file" 0 "$cli" print marks --options "$work/pw.ini" --password-file "$work/pw.txt" --out "$work/pw-print.txt" "$work/SECRET"
+check "print, password from the environment" 0 env VELTRIX_PASSWORD=secret1 "$cli" print marks --options "$work/pw.ini" --out "$work/pw-print.txt" "$work/SECRET"
+lacks "print, password never printed" "$work/pw-print.txt" 'SECRET1'
+
+# messages of a batch say which class they concern
+head -c 1000 "$work/SCI35.REC" >"$work/SHORT.REC"
+cp "$work/SCI35.TXT" "$work/SHORT.TXT"
+check "batch with refused classes" 1 "$cli" print marks --out "$work/batch.txt" "$work/MATH10" "$work/NOSUCH" "$work/SHORT" "$work/SCI25"
+has "batch, missing class" "$work/err" "$work/NOSUCH: No such class"
+has "batch, missing class" "$work/err" "$work/NOSUCH: File not found."
+has "batch, short class" "$work/err" "$work/SHORT: Disk read error."
+has "batch, message naming its class" "$work/err" "SCI25 - Incompatible version."
+lacks "batch, named once" "$work/err" ": SCI25 - Incompatible"
+check "show, short class" 1 "$cli" show "$work/SHORT"
+has "show, short class" "$work/err" "$work/SHORT: Disk read error."
+
+# control bytes in a student's name print as spaces: no page break, escape or extra line
+python3 - "$work/MATH10.REC" "$work/CTRL.REC" <<'PY'
+import sys
+rec = bytearray(open(sys.argv[1], "rb").read())
+name = b"Ann\x0cLee\x1b[0m\r\nX"
+rec[0] = len(name)
+rec[1:1 + len(name)] = name
+open(sys.argv[2], "wb").write(rec)
+PY
+sed '3s/.*/CTRL\r/' "$work/MATH10.TXT" >"$work/CTRL.TXT"
+check "print control bytes" 0 "$cli" print marks --out "$work/ctrl.txt" "$work/CTRL"
+check "print without them" 0 "$cli" print marks --out "$work/plain.txt" "$work/MATH10"
+python3 - "$work/ctrl.txt" "$work/plain.txt" <<'PY' || fail=1
+import sys
+ctrl, plain = (open(p, "rb").read() for p in sys.argv[1:])
+bad = sorted({b for b in ctrl.replace(b"\r\n", b"") if b < 0x20 or b == 0x7f})
+if bad:
+    print("FAIL print control bytes: bytes", bad, "in the print file")
+if ctrl.count(b"\r\n") != plain.count(b"\r\n"):
+    print("FAIL print control bytes: line count", ctrl.count(b"\r\n"), "wanted", plain.count(b"\r\n"))
+if b"Ann Lee [0m  X" not in ctrl:
+    print("FAIL print control bytes: name not spaced")
+sys.exit(1 if bad or ctrl.count(b"\r\n") != plain.count(b"\r\n") or b"Ann Lee [0m  X" not in ctrl else 0)
+PY
+
+# the PDF: standard error holds the tool's messages only, and a full disk is a failure
+if "$cli" print marks --pdf --out "$work/probe.pdf" "$work/MATH10" >/dev/null 2>&1; then
+  check "pdf without XDG_RUNTIME_DIR" 0 env -u XDG_RUNTIME_DIR "$cli" print marks --pdf --out "$work/m.pdf" "$work/MATH10"
+  [ -s "$work/err" ] && { echo "FAIL pdf: said"; cat "$work/err"; fail=1; }
+  if command -v pdfinfo >/dev/null; then
+    check "pdf control bytes" 0 "$cli" print marks --pdf --no-descriptions --out "$work/ctrl.pdf" "$work/CTRL"
+    pdfinfo "$work/ctrl.pdf" | grep -q '^Pages: *1$' || { echo "FAIL pdf control bytes: page count"; pdfinfo "$work/ctrl.pdf"; fail=1; }
+  fi
+  # a device or a pipe is written in place, and a failed write is one
+  check "pdf to /dev/full" 1 "$cli" print marks --pdf --out /dev/full "$work/MATH10"
+  [ "$(cat "$work/err")" = "Disk write error." ] || { echo "FAIL pdf to /dev/full: said"; cat "$work/err"; fail=1; }
+  mkfifo "$work/pdf.pipe"
+  cat "$work/pdf.pipe" >"$work/piped.pdf" &
+  check "pdf to a pipe" 0 limited "$cli" print marks --pdf --out "$work/pdf.pipe" "$work/MATH10"
+  wait
+  [ -p "$work/pdf.pipe" ] || { echo "FAIL pdf to a pipe: the pipe was replaced"; fail=1; }
+  tail -c 8 "$work/piped.pdf" | grep -q '%%EOF' || { echo "FAIL pdf to a pipe: not a whole PDF"; fail=1; }
+  mkdir "$work/full"
+  if mount -t tmpfs -o size=8k tmpfs "$work/full" 2>/dev/null; then
+    check "pdf on a full disk" 1 "$cli" print marks --pdf --out "$work/full/m.pdf" "$work/MATH10"
+    [ "$(cat "$work/err")" = "Disk write error." ] || { echo "FAIL pdf on a full disk: said"; cat "$work/err"; fail=1; }
+    umount "$work/full"
+  else
+    echo "skipped: pdf on a full disk (mounting a small tmpfs needs root)"
+  fi
+else
+  echo "FAIL pdf: the PDF module does not print"; fail=1
+fi
+
+# an options file that is a pipe or a device is refused at once, not read for ever
+mkfifo "$work/fifo.ini"
+ln -s /dev/zero "$work/zero.ini"
+for f in fifo.ini zero.ini; do
+  check "options file $f" 1 limited "$cli" show --options "$work/$f" "$work/MATH10"
+  has "options file $f" "$work/err" "Cannot read options file $work/$f: not a regular file"
+  check "print, options file $f" 1 limited "$cli" print marks --options "$work/$f" --out "$work/x.txt" "$work/MATH10"
 done
 
 check "no subcommand" 2 "$cli"

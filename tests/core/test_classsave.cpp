@@ -499,3 +499,66 @@ TEST(SaveRecovery, LeftoversOfAnInterruptedSave)
 }
 
 } // namespace
+
+namespace
+{
+
+// The class text with its password line (line 2) replaced.
+std::string WithPasswordLine(const classrec &c, const std::string &line)
+{
+    const std::string text = WriteClassText(c, "AB");
+    const std::size_t start = text.find("\r\n") + 2;
+    return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
+}
+
+LoadOutcome LoadWith(const TempDir &d, const std::string &name, const std::string &fallback,
+                     const std::string &batchPassword, classrec &into)
+{
+    LoadParams p = LoadFrom(d);
+    p.fallbackpassword = fallback;
+    p.batchpassword = batchPassword;
+    test::ScriptedMessages m;
+    return LoadClass(into, name, p, m);
+}
+
+} // namespace
+
+// Whatever opened a class opens it once saved, and a protected class stays
+// protected: no password of its own is lost or changed on the way.
+TEST(SavePassword, ThePasswordThatOpenedTheClassOpensTheSavedOne)
+{
+    struct Case {
+        const char *what;
+        std::string line, fallback, opens;
+    } cases[] = {
+        {"a plain password", EncodePassword("SECRET1", [] { return 5u; }), "MARIGOLD", "SECRET1"},
+        {"a CR inside", "X\rXJ", "MARIGOLD", "\rC"},
+        {"a CR at the end", "XJX\r", "MARIGOLD", "C\r"},
+        {"other bytes", "X XJX\x01X\xE9", "MARIGOLD", " C\x01\xE9"},
+        {"a long fallback", "", "longfallback12", "LONGFALLBA"},
+        {"an empty fallback", "", "", "MARIGOLD"},
+        {"a line that decodes to nothing", "Q", "TULIP", "TULIP"},
+        {"an empty fallback and such a line", "Q", "", "MARIGOLD"},
+    };
+    for (const auto &c : cases) {
+        TempDir d, out;
+        classrec fixture = MakeClass(3, 2);
+        d.write("P.TXT", WithPasswordLine(fixture, c.line));
+        d.write("P.REC", WriteStudentRecords(fixture));
+        classrec loaded;
+        EXPECT_EQ(LoadWith(d, "P", c.fallback, "", loaded), LoadOutcome::Cancelled)
+            << c.what << ": no password";
+        ASSERT_EQ(LoadWith(d, "P", c.fallback, c.opens, loaded), LoadOutcome::Loaded) << c.what;
+
+        test::ScriptedMessages m;
+        ASSERT_TRUE(SaveClass(loaded, "Q1", PasswordToSave(loaded), SaveIn(out), m)) << c.what;
+        classrec again;
+        EXPECT_EQ(LoadWith(out, "Q1", c.fallback, "", again), LoadOutcome::Cancelled) << c.what << ": saved";
+        EXPECT_EQ(LoadWith(out, "Q1", c.fallback, c.opens, again), LoadOutcome::Loaded)
+            << c.what << ": saved";
+        EXPECT_EQ(again.password, loaded.password) << c.what;
+        // the next save does not depend on the fallback setting of the day
+        EXPECT_EQ(LoadWith(out, "Q1", "OTHER", c.opens, again), LoadOutcome::Loaded)
+            << c.what << ": other fallback";
+    }
+}

@@ -222,7 +222,18 @@ private slots:
             setup.usePdfFile(pdf);
             m_work.PrintToFile = false;
             PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
-            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [&](PrintOutput &o) { o.write(c.stream); }));
+            // page breaks and line ends come from the channel's operations,
+            // never from a text
+            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [&](PrintOutput &o) {
+                for (const char *p = c.stream; *p; ++p) {
+                    if (*p == '\f')
+                        o.NewPrintPage();
+                    else if (*p == '\n')
+                        o.writeLn();
+                    else
+                        o.write(*p);
+                }
+            }));
             QCOMPARE(PdfPages(pdf), c.pages);
         }
     }

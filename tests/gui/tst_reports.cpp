@@ -431,6 +431,16 @@ private slots:
         QVERIFY(set == std::vector<SortKey>{SortKey::StudentName});
     }
 
+    // Of fifty classes skipped, each message says which one it was.
+    void batchLoaderMessagesNameTheClass()
+    {
+        msgs.shown.clear();
+        classrec into;
+        QVERIFY(!ClassDirectoryBatchLoader(app, print, msgs)("NOSUCH", into));
+        QCOMPARE(msgs.texts(),
+                 (std::vector<std::string>{"NOSUCH: No such class", "NOSUCH: File not found."}));
+    }
+
     void mainWindowItemsRunTheCommands()
     {
         FillTwoTermClass(app.cls);

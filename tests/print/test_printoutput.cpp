@@ -146,11 +146,42 @@ TEST_F(PrintFileTest, PageBreaksLineEndsAndCodePage)
         o.writeBoxText("\xB3 A \xC5\xC4");
         o.writeLn();
         o.NewPrintPage();
-        o.write("x\ry");
+        o.write("xy");
         o.writeLn();
         o.writeLn();
     });
-    EXPECT_EQ(file, "\x8Esa ?\r\n\xB3 A \xC5\xC4\r\n\fx\ry\r\n\r\n");
+    EXPECT_EQ(file, "\x8Esa ?\r\n\xB3 A \xC5\xC4\r\n\fxy\r\n\r\n");
+}
+
+// Names and texts come from files: no byte of theirs may break a line or a
+// page, or reach the printer as a command.
+TEST_F(PrintFileTest, ControlBytesInTextsPrintAsSpaces)
+{
+    const std::string controls("a\rb\nc\fd\x1b"
+                               "e\x00"
+                               "f\tg\x7fh\x81i\x1f",
+                               18);
+    const std::string spaced = "a b c d e f g h i ";
+    std::string file = printToFile([&](PrintOutput &o) {
+        o.write(controls, 20);
+        o.writeLn();
+        o.writeLeft(ShortString<20>(controls), 20);
+        o.writeLn();
+        o.WritePadded(controls, 0);
+        o.writeBoxText("\xB3" + controls);
+        o.writeLn();
+    });
+    EXPECT_EQ(file, "  " + spaced + "\r\n" + spaced + "  \r\n" + spaced + "\xB3" + spaced + "\r\n");
+
+    // On a printer the pieces arrive without them, and no extra line or page.
+    RecordingSink printer;
+    PrintOutput out(state, work, msgs, &printer);
+    work.PrintToFile = false;
+    ASSERT_TRUE(out.OpenPrintOutput());
+    out.write(controls);
+    out.writeLn();
+    out.ClosePrintOutput();
+    EXPECT_EQ(printer.stream, spaced + "|");
 }
 
 TEST_F(PrintFileTest, EachCommandReplacesThePreviousFile)
@@ -384,4 +415,29 @@ TEST(CodePage437, TableMatchesIconv)
     }
     iconv_close(cd);
     EXPECT_EQ(Utf8ToCp437("\xE2\x82\xAC \xC3\xA9 \xFF"), "? \x82 ?");
+}
+
+TEST(BatchMessages, EachMessageNamesItsClassOnce)
+{
+    struct Case {
+        const char *name, *text, *shown;
+    } cases[] = {
+        {"MATH10", "Disk read error.", "MATH10: Disk read error."},
+        {"MATH10", "Invalid Password for MATH10 !", "Invalid Password for MATH10 !"},
+        {"math10", "Class MATH10 is password-protected.\rTurn on",
+         "Class MATH10 is password-protected.\rTurn on"},
+        {"D", "Disk read error.", "D: Disk read error."},
+        {"D", "D - Incompatible version.", "D - Incompatible version."},
+        {"AB", "AB-1 - Incompatible version.", "AB: AB-1 - Incompatible version."},
+    };
+    for (const auto &c : cases) {
+        test::ScriptedMessages msgs;
+        ClassNamingMessages named(msgs, c.name);
+        named.ShowMessage(MessageKind::Error, c.text);
+        EXPECT_EQ(msgs.texts(), std::vector<std::string>{c.shown}) << c.name << " " << c.text;
+    }
+    test::ScriptedMessages msgs;
+    ClassNamingMessages named(msgs, "MATH10", "data/MATH10");
+    ShowIoError(named, 2);
+    EXPECT_EQ(msgs.texts(), std::vector<std::string>{"data/MATH10: File not found."});
 }

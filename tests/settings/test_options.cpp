@@ -150,7 +150,7 @@ TEST(Options, ReadsHandWrittenValuesByTheirRules)
     EXPECT_EQ(o.deftxtext, "DAT");
     EXPECT_FALSE(o.numlock_on);
     EXPECT_EQ(o.devicename, "OUT.TXT");
-    EXPECT_EQ(o.fallbackpassword, "SECRETWORDTHATISLONG");
+    EXPECT_EQ(o.fallbackpassword, "SECRETWORD") << "a password line holds 10 characters";
     EXPECT_TRUE(o.showdecdef);
     EXPECT_EQ(o.heading[3], "Riverside \xC9\x63ole");
     EXPECT_EQ(o.heading[1], "");

@@ -1,11 +1,17 @@
 #include "cli/pdf/pdfmodule.h"
 
+#include "core/messages.h"
 #include "platform/printchannel.h"
 
 #include <QGuiApplication>
 
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -19,15 +25,36 @@ class PdfSink : public vx::PrintSink
 public:
     explicit PdfSink(const char *path)
     {
+        // The tool's standard error carries its own messages only; Qt's
+        // warnings (a missing XDG_RUNTIME_DIR, fonts) mean nothing to its caller.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
         m_setup = std::make_unique<vx::PrintSetup>();
-        m_setup->usePdfFile(QString::fromLocal8Bit(path));
+        // A device or a pipe cannot be read back to check the document, so
+        // Qt draws into a private file that is checked and then copied there.
+        struct stat st {
+        };
+        std::string drawTo = path;
+        if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+            const char *tmp = std::getenv("TMPDIR");
+            std::string temp = std::string(tmp && *tmp ? tmp : "/tmp") + "/veltrix-pdf.XXXXXX";
+            const int fd = ::mkstemp(temp.data());
+            if (fd >= 0) {
+                ::close(fd);
+                m_device = path;
+                m_temp = temp;
+                drawTo = temp;
+            }
+        }
+        m_setup->usePdfFile(QString::fromLocal8Bit(drawTo.c_str()));
     }
     ~PdfSink() override
     {
         m_setup.reset();
         m_app.reset();
+        if (!m_temp.empty())
+            ::unlink(m_temp.c_str());
     }
 
     int open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
@@ -48,7 +75,13 @@ public:
     int endLine() override { return flush() ? m_error : sink().endLine(); }
     int formFeed() override { return flush() ? m_error : sink().formFeed(); }
     int carriageReturn() override { return flush() ? m_error : sink().carriageReturn(); }
-    int close() override { return flush() ? m_error : sink().close(); }
+    int close() override
+    {
+        if (flush())
+            return m_error;
+        const int code = sink().close();
+        return code == 0 && !m_device.empty() ? copyToDevice() : code;
+    }
     void abort() override
     {
         m_line.clear();
@@ -57,6 +90,37 @@ public:
 
 private:
     vx::PrintSink &sink() { return m_setup->sink(); }
+
+    // Written in place: the node itself is never replaced.
+    int copyToDevice()
+    {
+        const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return 100;
+        const int out = ::open(m_device.c_str(), O_WRONLY | O_CLOEXEC);
+        int code = out < 0 ? vx::IoCodeFromErrno(errno) : 0;
+        char buf[65536];
+        while (code == 0) {
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                code = n < 0 ? 100 : 0;
+                break;
+            }
+            for (ssize_t done = 0; code == 0 && done < n;) {
+                const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+                if (w < 0 && errno != EINTR)
+                    code = vx::IoCodeFromErrno(errno);
+                else if (w > 0)
+                    done += w;
+            }
+        }
+        if (out >= 0 && ::close(out) != 0 && code == 0)
+            code = vx::IoCodeFromErrno(errno);
+        ::close(in);
+        return code;
+    }
     int flush()
     {
         if (m_line.empty())
@@ -68,6 +132,8 @@ private:
 
     std::string m_line;
     int m_error = 0;
+    std::string m_device; // the target when it is not a regular file
+    std::string m_temp;   // where Qt draws then
 
     int m_argc = 1;
     char m_name[12] = "veltrix-cli";
