@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -167,8 +169,45 @@ void HelpWindow::runSearch()
     }
 }
 
+// A modal dialog blocks every window but itself and its own (transient)
+// children. While one is open the help window becomes such a child, and it
+// follows the dialog on top as dialogs open and close.
+void HelpWindow::followModal()
+{
+    create();
+    QWindow *self = windowHandle();
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (modal == self)
+        modal = nullptr;
+    if (!self || (self->transientParent() == modal && m_modal == modal))
+        return;
+    if (m_modal)
+        disconnect(m_modal, nullptr, this, nullptr);
+    m_modal = modal;
+    if (modal) {
+        // Qt drops a closing dialog from its modal list only after telling
+        // that it hides; until then the dialog's own parent chain keeps the
+        // help window free.
+        connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible)
+                QMetaObject::invokeMethod(
+                    this, [this] { followModal(); }, Qt::QueuedConnection);
+        });
+    }
+    self->setTransientParent(modal);
+}
+
+bool HelpWindow::event(QEvent *e)
+{
+    // A dialog opened while help is on show would shut it off until closed.
+    if (e->type() == QEvent::WindowBlocked && isVisible())
+        followModal();
+    return QWidget::event(e);
+}
+
 void HelpWindow::bringUp()
 {
+    followModal();
     show();
     raise();
     activateWindow();
