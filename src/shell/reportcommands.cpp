@@ -178,8 +178,11 @@ void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, Prin
 {
     reports.dialogParent = &window;
     if (HelpWindow *help = window.helpWindow()) {
-        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
-        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
+        // The program's assembly may have wired these already: one topic opening per press.
+        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext,
+                         Qt::UniqueConnection);
+        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext,
+                         Qt::UniqueConnection);
     }
     auto hooks = std::make_shared<MarksCommandHooks>();
     hooks->sortKey = [&window] {
