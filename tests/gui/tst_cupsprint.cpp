@@ -39,35 +39,35 @@ private:
         return QString::fromLocal8Bit(pw ? pw->pw_dir : qgetenv("HOME").constData()) + "/PDF";
     }
 
-    // The text of the PDF the queue made for a job sent after start; empty,
-    // after a failure, when none came.
-    QString queueText(const QDateTime &start)
+    // The text of the PDF the queue made, after start, for the job that
+    // prints marker; empty, after a failure, when none came. Other runs may
+    // print into the same folder, and cups-pdf writes its file in pieces:
+    // a file counts once it parses and holds the marker.
+    QString queueText(const QDateTime &start, const QString &marker)
     {
-        // The queue works in the background; wait for its file.
-        QString pdf;
-        for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
+        for (int i = 0; i < 300; ++i) {
             QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
             while (it.hasNext()) {
                 QFileInfo fi(it.next());
-                if (fi.lastModified() >= start && fi.size() > 0 && !m_made.contains(fi.filePath()))
-                    pdf = fi.filePath();
+                if (fi.lastModified() < start || fi.size() == 0 || m_made.contains(fi.filePath()))
+                    continue;
+                QProcess p;
+                p.start("pdftotext", {"-layout", fi.filePath(), "-"});
+                p.waitForFinished(60000);
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && text.contains(marker)) {
+                    m_made << fi.filePath();
+                    return text;
+                }
             }
-            if (pdf.isEmpty())
-                QTest::qWait(100);
+            QTest::qWait(100);
         }
-        if (pdf.isEmpty()) {
-            QFile log(m_dir.filePath("log/error_log"));
-            log.open(QIODevice::ReadOnly);
-            QTest::qFail(qPrintable("no PDF from the queue in " + HomePdfDir() + "\n" + log.readAll()),
-                         __FILE__, __LINE__);
-            return {};
-        }
-        m_made << pdf;
-        QTest::qWait(500); // let cups-pdf finish writing
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        QFile log(m_dir.filePath("log/error_log"));
+        log.open(QIODevice::ReadOnly);
+        QTest::qFail(
+            qPrintable("no PDF with " + marker + " from the queue in " + HomePdfDir() + "\n" + log.readAll()),
+            __FILE__, __LINE__);
+        return {};
     }
 
 private slots:
@@ -123,7 +123,7 @@ private slots:
         }));
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
 
-        const QString text = queueText(start);
+        const QString text = queueText(start, "CUPS CHECK");
         QVERIFY(!text.isEmpty());
         QStringList pages = text.split('\f');
         QVERIFY2(pages.size() >= 2, qPrintable(text));
@@ -167,7 +167,7 @@ private slots:
             o.writeLn();
         }));
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
-        QVERIFY2(queueText(start).contains("DEFAULT QUEUE"), "the job did not reach the default queue");
+        QVERIFY(!queueText(start, "DEFAULT QUEUE").isEmpty());
     }
 };
 
