@@ -243,8 +243,12 @@ void PrintSetup::usePrinter(const QString &name)
 
 bool PrintSetup::choosePrinter()
 {
-    if (m_chosen)
+    // A chosen printer that has since left the system is no choice any more.
+    // (Qt keeps such a printer valid: ask the print service.)
+    if (m_chosen && (m_printer->outputFormat() == QPrinter::PdfFormat ||
+                     QPrinterInfo::availablePrinterNames().contains(m_printer->printerName())))
         return true;
+    m_chosen = false;
     // Asked at every print, not once at start-up: printers come and go
     // while the program runs.
     QString name = QPrinterInfo::defaultPrinterName();

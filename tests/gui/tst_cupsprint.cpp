@@ -169,6 +169,24 @@ private slots:
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
         QVERIFY(!queueText(start, "DEFAULT QUEUE").isEmpty());
     }
+
+    // A printer chosen once and removed since gives way to the default.
+    void aChosenPrinterThatIsGoneGivesWayToTheDefault()
+    {
+        auto lpadmin = [](const QStringList &args) {
+            QProcess p;
+            p.start("lpadmin", args);
+            return p.waitForFinished(30000) && p.exitCode() == 0;
+        };
+        QVERIFY(lpadmin({"-p", "VeltrixGone", "-E", "-v", "cups-pdf:/", "-P",
+                         "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+        PrintSetup gone;
+        gone.usePrinter("VeltrixGone");
+        QCOMPARE(gone.printer().printerName(), QStringLiteral("VeltrixGone"));
+        QVERIFY(lpadmin({"-x", "VeltrixGone"}));
+        QVERIFY(gone.choosePrinter());
+        QCOMPARE(gone.printer().printerName(), QStringLiteral("VeltrixPDF"));
+    }
 };
 
 QTEST_MAIN(TestCupsPrint)
