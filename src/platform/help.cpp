@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -172,11 +173,26 @@ void HelpWindow::runSearch()
 // A modal dialog blocks every window but itself and its own (transient)
 // children. While one is open the help window becomes such a child, and it
 // follows the dialog on top as dialogs open and close.
-void HelpWindow::followModal()
+void HelpWindow::followModal(QWindow *closing)
 {
+    // Changing owner can block the window for a moment (the closing dialog
+    // is still listed), which must not send it back to that dialog.
+    if (m_following)
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
     create();
     QWindow *self = windowHandle();
     QWindow *modal = QGuiApplication::modalWindow();
+    if (closing && (!modal || modal == closing)) {
+        // Qt still counts the closing dialog as modal at this point: take the
+        // open modal window under it, its owner when that is one.
+        QList<QWindow *> open;
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (w != closing && w != self && w->isVisible() && w->modality() != Qt::NonModal)
+                open.append(w);
+        QWindow *owner = closing->transientParent();
+        modal = open.contains(owner) ? owner : open.value(0);
+    }
     if (modal == self)
         modal = nullptr;
     if (!self || (self->transientParent() == modal && m_modal == modal))
@@ -185,13 +201,13 @@ void HelpWindow::followModal()
         disconnect(m_modal, nullptr, this, nullptr);
     m_modal = modal;
     if (modal) {
-        // Qt drops a closing dialog from its modal list only after telling
-        // that it hides; until then the dialog's own parent chain keeps the
-        // help window free.
-        connect(modal, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible)
-                QMetaObject::invokeMethod(
-                    this, [this] { followModal(); }, Qt::QueuedConnection);
+        connect(modal, &QWindow::visibleChanged, this, [this, modal](bool visible) {
+            if (visible)
+                return;
+            followModal(modal);
+            // Once Qt has let go of it, settle on its own idea of the top.
+            QMetaObject::invokeMethod(
+                this, [this] { followModal(); }, Qt::QueuedConnection);
         });
     }
     self->setTransientParent(modal);

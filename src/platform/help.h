@@ -49,8 +49,9 @@ private:
     // Topics are read on first use, which keeps start-up quick.
     void loadTopics() const;
     // Makes the window a transient of the modal dialog on top, so that the
-    // dialog neither blocks it nor covers it.
-    void followModal();
+    // dialog neither blocks it nor covers it; closing is a modal window that
+    // is going away.
+    void followModal(QWindow *closing = nullptr);
     void runSearch();
     void openTopic(const HelpTopic &t);
     void bringUp();
@@ -65,6 +66,7 @@ private:
     QListWidget *m_results;
     int m_current = 0;
     QPointer<QWindow> m_modal; // the modal window followed
+    bool m_following = false;
 };
 
 // The topic that F1 should open for a widget: the helpContext property of

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -20,8 +21,9 @@ using namespace vx;
 namespace
 {
 
-// What the user can do in the help window, through the window system as a
-// real key or click arrives: a blocked window never sees them.
+// What the user can do in the help window (scroll, search, follow a topic),
+// through the window system as a real key or click arrives: a blocked
+// window never sees them.
 void CheckUsable(HelpWindow &help)
 {
     QWindow *win = help.windowHandle();
@@ -52,7 +54,16 @@ void CheckUsable(HelpWindow &help)
     for (char c : QByteArrayLiteral("password"))
         QTest::keyClick(win, c);
     QCOMPARE(words->text(), QStringLiteral("password"));
-    QVERIFY(help.findChild<QListWidget *>("LbResults")->count() > 0);
+    auto *results = help.findChild<QListWidget *>("LbResults");
+    QVERIFY(results->count() > 0);
+
+    // Following a found topic: a click on it, then Enter.
+    QListWidgetItem *first = results->item(0);
+    const QPoint at = results->viewport()->mapTo(&help, results->visualItemRect(first).center());
+    QTest::mouseClick(win, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(results->hasFocus());
+    QTest::keyClick(win, Qt::Key_Return);
+    QTRY_COMPARE(help.currentContext(), first->data(Qt::UserRole).toInt());
 }
 
 } // namespace
@@ -80,6 +91,7 @@ private slots:
         QTest::newRow("F1 in Edit Class Information") << "F1";
         QTest::newRow("Help button of Print Marks") << "button";
         QTest::newRow("already on show when the dialog opens") << "before";
+        QTest::newRow("F1, then a question over the dialog") << "question";
     }
 
     void helpIsUsableOverAModalDialog()
@@ -110,7 +122,7 @@ private slots:
         test::ModalScript script;
         script.then(dialog->objectName(), [&](QDialog &d) {
             stepRan = true;
-            if (how == "F1") {
+            if (how == "F1" || how == "question") {
                 QTest::keyClick(d.windowHandle(), Qt::Key_F1);
                 QCOMPARE(help.currentContext(), wanted);
             } else if (how == "button") {
@@ -122,6 +134,19 @@ private slots:
                 help.activateWindow(); // as a click on it does
             }
             QVERIFY(help.isVisible());
+            if (how == "question") {
+                // The dialog asks something while help is on show.
+                QMessageBox box(QMessageBox::Question, "Veltrix", "Discard changes and exit ?",
+                                QMessageBox::Yes | QMessageBox::No, &d);
+                box.setWindowModality(Qt::ApplicationModal);
+                box.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&box));
+                QCOMPARE(QApplication::activeModalWidget(), &box);
+                help.activateWindow();
+                CheckUsable(help);
+                box.hide();
+                help.activateWindow();
+            }
             CheckUsable(help);
             // The dialog is still there, and still answers.
             QVERIFY(d.isVisible());
