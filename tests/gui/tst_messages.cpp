@@ -1,14 +1,15 @@
 // Qt message boxes, the message window, the busy cursor and the password hook.
 #include "platform/qtmessages.h"
+#include "support/modalscript.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 #include <QtTest>
 
 using namespace vx;
+using vx::test::ModalScript;
 
 class TestMessages : public QObject
 {
@@ -70,8 +71,9 @@ void TestMessages::boxes()
     int seenIcon = -1;
     QString seenText;
     QStringList buttons;
-    QTimer::singleShot(50, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ModalScript script;
+    script.then("QMessageBox", [&](QDialog &modal) {
+        auto *box = qobject_cast<QMessageBox *>(&modal);
         QVERIFY(box);
         seenIcon = box->icon();
         seenText = box->text();

@@ -1,6 +1,7 @@
 #include "dialogs/vxfilopn.h"
 #include "platform/directorylist.h"
 #include "support/classfixture.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -10,11 +11,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::writeClass;
 using vx::test::writeFile;
 
@@ -24,17 +25,6 @@ namespace
 std::string native(const QString &p)
 {
     return QFile::encodeName(p).toStdString();
-}
-
-// Runs body once the modal dialog is up; a failed check inside body must
-// not leave the dialog waiting for input.
-void whenShown(QDialog &d, std::function<void()> body)
-{
-    QTimer::singleShot(0, &d, [&d, body] {
-        body();
-        if (d.isVisible())
-            d.reject();
-    });
 }
 
 QListWidget *fileList(TFvxfilopn &d)
@@ -90,7 +80,8 @@ void TstVxfilopn::classWithoutTextFileLeavesBlankLine()
     TFvxfilopn d(st, msgs);
     QSignalSpy help(&d, &TFvxfilopn::helpRequested);
     bool okWithBlankStayedOpen = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Open Class"));
         QCOMPARE(d.findChild<QLabel *>("LbInstruction")->text(), QString());
         QListWidget *l = fileList(d);
@@ -121,7 +112,8 @@ void TstVxfilopn::summaryColumnsLineUpWithHeadings()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         QCOMPARE(l->item(0)->text(),
                  QString(" 1. MATH10    Algebra Grade 9     ") + QString(6, ' ') + "   28    12   2");
@@ -158,7 +150,8 @@ void TstVxfilopn::doubleClickOpensAtOnce()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         doubleClick(l, l->visualItemRect(l->item(1)));
     });
@@ -178,7 +171,8 @@ void TstVxfilopn::directoryChangeThenCancelKeepsClassDirectory()
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
     int linesAfterChange = -1;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         auto *dirs = d.findChild<DirectoryList *>("DirectoryList");
         QListWidgetItem *sub = dirs->findItems("term2", Qt::MatchEndsWith).value(0);
         QVERIFY(sub);
@@ -203,7 +197,8 @@ void TstVxfilopn::multipleSelectionReturnsNamesInListOrder()
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
     QSignalSpy help(&d, &TFvxfilopn::helpRequested);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Print Student Information"));
         QCOMPARE(d.findChild<QLabel *>("LbInstruction")->text(),
                  QString("Select Multiple Classes - Use Mouse with the Control and Shift Keys"));
@@ -219,7 +214,7 @@ void TstVxfilopn::multipleSelectionReturnsNamesInListOrder()
     QCOMPARE(help.value(0).value(0).toInt(), 8040);
 
     // Shift extends a range.
-    whenShown(d, [&] {
+    script.then("Fvxfilopn", [&](QDialog &) {
         clickRow(d, 0);
         clickRow(d, 2, Qt::ShiftModifier);
         clickButton(d, "BbOk");
@@ -238,7 +233,8 @@ void TstVxfilopn::damagedTextFileIsListedAmongGoodOnes()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         QCOMPARE(l->count(), 3);
         QVERIFY(l->item(0)->text().contains("First good"));

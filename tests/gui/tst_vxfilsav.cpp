@@ -1,6 +1,7 @@
 #include "dialogs/vxfilsav.h"
 #include "platform/directorylist.h"
 #include "support/classfixture.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QApplication>
@@ -11,11 +12,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::writeClass;
 using vx::test::writeFile;
 
@@ -25,15 +26,6 @@ namespace
 std::string native(const QString &p)
 {
     return QFile::encodeName(p).toStdString();
-}
-
-void whenShown(QDialog &d, std::function<void()> body)
-{
-    QTimer::singleShot(0, &d, [&d, body] {
-        body();
-        if (d.isVisible())
-            d.reject();
-    });
 }
 
 template <class T> T *child(QDialog &d, const char *name)
@@ -93,7 +85,8 @@ void TstVxfilsav::nameIsUpperCasedAndFiltered()
     Fixture f;
     TFvxfilsav d(f.st, f.msgs);
     QSignalSpy help(&d, &TFvxfilsav::helpRequested);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Save Class As"));
         auto *name = child<QLineEdit>(d, "Edtemp_class");
         QCOMPARE(name->text(), QString("MATH10"));
@@ -114,7 +107,8 @@ void TstVxfilsav::nameIsUpperCasedAndFiltered()
     QCOMPARE(help.value(0).value(0).toInt(), 3150);
 
     // A name from an old file that no class file may carry is cleaned up.
-    whenShown(d, [&] { QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton); });
+    script.then("Fvxfilsav",
+                [&](QDialog &) { QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton); });
     c = d.choose("../7b/x", "NOPASSWORD");
     QVERIFY(c);
     QCOMPARE(c->classname, std::string("7BX"));
@@ -127,7 +121,8 @@ void TstVxfilsav::fileListFollowsFilterAndDirectory()
     writeClass(f.dir.filePath("other"), "CHEM", "Chemistry");
     TFvxfilsav d(f.st, f.msgs);
     QStringList classes, all, afterChange;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         auto *files = child<QListWidget>(d, "FileList");
         classes = items(files);
         auto *filter = child<QComboBox>(d, "CoFilter");
@@ -161,7 +156,8 @@ void TstVxfilsav::emptyNameCancels()
     Fixture f;
     TFvxfilsav d(f.st, f.msgs);
     bool closedAtOnce = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *name = child<QLineEdit>(d, "Edtemp_class");
         QCOMPARE(QApplication::focusWidget(), name);
@@ -186,7 +182,8 @@ void TstVxfilsav::mismatchedPasswordsKeepDialogOpen()
     f.st.opt.pwoptionondef = true;
     TFvxfilsav d(f.st, f.msgs);
     bool stayedOpen = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *p1 = child<QLineEdit>(d, "Edpassword");
         auto *p2 = child<QLineEdit>(d, "Edpassword2");
@@ -216,7 +213,7 @@ void TstVxfilsav::mismatchedPasswordsKeepDialogOpen()
 
     // Emptying both removes the password; a class without one shows empty edits.
     QString shownForNone;
-    whenShown(d, [&] {
+    script.then("Fvxfilsav", [&](QDialog &) {
         shownForNone = child<QLineEdit>(d, "Edpassword")->text();
         QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
     });
