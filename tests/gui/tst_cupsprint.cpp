@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vx;
@@ -37,9 +39,27 @@ private:
         return QString::fromLocal8Bit(pw ? pw->pw_dir : qgetenv("HOME").constData()) + "/PDF";
     }
 
+    // Jobs of the private server not yet completed: none.
+    static bool QueueEmpty()
+    {
+        QProcess p;
+        p.start("lpstat", {"-o"});
+        return p.waitForFinished(30000) && p.exitCode() == 0 && p.readAllStandardOutput().trimmed().isEmpty();
+    }
+
+    // Every run's server numbers its jobs from 1 and cups-pdf names its
+    // files by job, all in the same folder: runs at the same time would
+    // take each other's files. One run at a time holds this lock.
+    int m_lock = -1;
+
 private slots:
     void initTestCase()
     {
+        QDir().mkpath(HomePdfDir());
+        m_lock = ::open(QFile::encodeName(HomePdfDir() + "/.veltrix-test.lock").constData(), O_CREAT | O_RDWR,
+                        0644);
+        QVERIFY(m_lock >= 0);
+        QVERIFY(::flock(m_lock, LOCK_EX) == 0);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext missing: install poppler-utils (scripts/deps.sh test)");
         QVERIFY(m_dir.isValid());
@@ -63,6 +83,8 @@ private slots:
         }
         for (const QString &f : m_made)
             QFile::remove(f);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
 
     void reportReachesTheQueue()
@@ -90,17 +112,15 @@ private slots:
         }));
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
 
-        // The queue works in the background; wait for its file.
+        // The queue works in the background. cups-pdf has written the whole
+        // file once the server has no job left that is not completed.
+        QTRY_VERIFY_WITH_TIMEOUT(QueueEmpty(), 60000);
         QString pdf;
-        for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
-            QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
-            while (it.hasNext()) {
-                QFileInfo fi(it.next());
-                if (fi.lastModified() >= start && fi.size() > 0)
-                    pdf = fi.filePath();
-            }
-            if (pdf.isEmpty())
-                QTest::qWait(100);
+        QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
+        while (it.hasNext()) {
+            QFileInfo fi(it.next());
+            if (fi.lastModified() >= start && fi.size() > 0)
+                pdf = fi.filePath();
         }
         if (pdf.isEmpty()) {
             QFile log(m_dir.filePath("log/error_log"));
@@ -108,7 +128,6 @@ private slots:
             QFAIL(qPrintable("no PDF from the queue in " + HomePdfDir() + "\n" + log.readAll()));
         }
         m_made << pdf;
-        QTest::qWait(500); // let cups-pdf finish writing
         QProcess p;
         p.start("pdftotext", {"-layout", pdf, "-"});
         QVERIFY(p.waitForFinished(60000));
