@@ -1,5 +1,6 @@
-// The program as main() builds it, for the window tests: scripted messages,
-// a recorded keyboard, the options and comments files read from (and at
+// The program as main() builds it, for the window tests: scripted messages
+// (or, with BasicTestProgram<QtMessages>, the real message boxes and password
+// dialog), a recorded keyboard, the options and comments files read from (and at
 // shutdown written to) a directory of its own, started without showing the
 // main window or waiting on the title window.
 #pragma once
@@ -20,11 +21,11 @@
 namespace vx::test
 {
 
-class TestProgram
+template <class Msgs> class BasicTestProgram
 {
 public:
     // optionsFile, when given, is the vxwin.ini the program starts with.
-    explicit TestProgram(const std::string &optionsFile = {}) : program(msgs, locks, hooks(home))
+    explicit BasicTestProgram(const std::string &optionsFile = {}) : program(msgs, locks, hooks(home))
     {
         if (!optionsFile.empty()) {
             QFile f(QDir(home.path()).filePath("vxwin.ini"));
@@ -36,7 +37,7 @@ public:
     }
 
     QTemporaryDir home; // start-up and options directory
-    ScriptedMessages msgs;
+    Msgs msgs;
     RecordingKeyboardLocks locks;
     std::ostringstream console;
     Program program;
@@ -56,5 +57,7 @@ private:
         return h;
     }
 };
+
+using TestProgram = BasicTestProgram<ScriptedMessages>;
 
 } // namespace vx::test
