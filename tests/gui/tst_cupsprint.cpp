@@ -113,19 +113,28 @@ private slots:
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
 
         // The queue works in the background. cups-pdf has written the whole
-        // file once the server has no job left that is not completed.
-        QTRY_VERIFY_WITH_TIMEOUT(QueueEmpty(), 60000);
+        // file once the server has no job left that is not completed. On a
+        // loaded machine the filters may take long; the wait ends with the file.
         QString pdf;
-        QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
-        while (it.hasNext()) {
-            QFileInfo fi(it.next());
-            if (fi.lastModified() >= start && fi.size() > 0)
-                pdf = fi.filePath();
-        }
-        if (pdf.isEmpty()) {
+        auto written = [&] {
+            if (!QueueEmpty())
+                return false;
+            QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
+            while (it.hasNext()) {
+                QFileInfo fi(it.next());
+                if (fi.lastModified() >= start && fi.size() > 0)
+                    pdf = fi.filePath();
+            }
+            return !pdf.isEmpty();
+        };
+        if (!QTest::qWaitFor(written, 180000)) {
             QFile log(m_dir.filePath("log/error_log"));
             log.open(QIODevice::ReadOnly);
-            QFAIL(qPrintable("no PDF from the queue in " + HomePdfDir() + "\n" + log.readAll()));
+            QProcess jobs;
+            jobs.start("lpstat", {"-W", "all", "-l", "-o"});
+            jobs.waitForFinished(30000);
+            QFAIL(qPrintable("no PDF from the queue in " + HomePdfDir() + "\n" + log.readAll() + "\n" +
+                             jobs.readAll()));
         }
         m_made << pdf;
         QProcess p;
