@@ -1,12 +1,7 @@
 // The veltrix program: start-up, the message loop, shutdown.
-#include "dialogs/vxpasswd.h"
-#include "platform/help.h"
 #include "platform/keyboard.h"
 #include "platform/qtmessages.h"
-#include "shell/commands.h"
-#include "shell/settingshooks.h"
-#include "shell/startup.h"
-#include "shell/vxmain.h"
+#include "shell/program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <memory>
 #include <sstream>
 #include <string>
 
@@ -80,32 +74,13 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
 
-    vx::AppState state;
     vx::QtMessages messages;
     auto locks = vx::MakeKeyboardLocks();
-
-    vx::StartupHooks hooks = vx::SettingsStartupHooks();
-    std::unique_ptr<vx::CommandContext> commands;
-    vx::Shell *shellPtr = nullptr;
-    hooks.createWindows = [&](vx::TFvxmain &w) {
-        commands = std::make_unique<vx::CommandContext>(state, messages, w);
-        commands->shell = shellPtr;
-        vx::HelpWindow *help = w.helpWindow();
-        messages.setPasswordPrompt([&w, help](const std::string &classname) {
-            return vx::TFvxpasswd::ask(&w, classname, [help](int context) {
-                if (help)
-                    help->showContext(context);
-            });
-        });
-        vx::InstallCommands(*commands);
-    };
-
-    vx::Shell shell(state, messages, *locks, std::move(hooks));
-    shellPtr = &shell;
+    vx::Program program(messages, *locks);
     const bool measure = measuring();
     if (measure)
-        shell.setTitleHold(0);
-    shell.startUp(args, std::cout);
+        program.shell().setTitleHold(0);
+    program.startUp(args, std::cout);
 
     if (measure) {
         QTimer::singleShot(0, [&] {
@@ -118,6 +93,6 @@ int main(int argc, char **argv)
     }
 
     const int rc = app.exec();
-    shell.shutDown();
+    program.shutDown();
     return rc;
 }

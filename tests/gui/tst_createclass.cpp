@@ -5,12 +5,9 @@
 #include "dialogs/vxeditas.h"
 #include "dialogs/vxeditci.h"
 #include "platform/gridcontrol.h"
-#include "shell/commands.h"
 #include "shell/studentcommands.h"
-#include "shell/vxmain.h"
-#include "support/modaldriver.h"
 #include "support/modalscript.h"
-#include "support/scriptedmessages.h"
+#include "support/testprogram.h"
 
 #include <QAction>
 #include <QLabel>
@@ -20,8 +17,8 @@
 #include <QtTest>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::typeCell;
-using vx::test::whenModal;
 
 namespace
 {
@@ -54,16 +51,14 @@ void openClass(classrec &c, int students, int terms, int current)
     c.termmarksok = true;
 }
 
-struct Fixture {
-    AppState st;
-    test::ScriptedMessages msgs;
-    TFvxmain main{st, msgs, nullptr};
-    CommandContext ctx{st, msgs, main};
+struct Fixture : test::TestProgram {
+    AppState &st = program.state();
+    TFvxmain &main = *program.mainWindow();
+    CommandContext &ctx = *program.commands();
 
     Fixture()
     {
         st.opt.numoftermsdef = 3;
-        InstallCommands(ctx);
         // The refresh recalculates; what a dialog left for it is noted first.
         ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
             termmarksokAtRefresh = st.cls.termmarksok;
@@ -149,7 +144,8 @@ void TestCreateClass::createsClassFromScatteredRows()
     Fixture f;
     QString terms, total, caption;
     int entryRow = 0;
-    whenModal<TFvxcreate>([&](TFvxcreate &d) {
+    ModalScript script;
+    script.then<TFvxcreate>([&](TFvxcreate &d) {
         terms = d.findChild<QLineEdit *>("Ednumofterms")->text();
         setField(d, "Edclassname", "math10");
         setField(d, "Edclassdesc", "Math 10 (A)");
@@ -157,7 +153,7 @@ void TestCreateClass::createsClassFromScatteredRows()
         total = d.findChild<QLabel *>("Lbtotal")->text();
         press(d, "BbOk");
     });
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         caption = d.windowTitle();
         entryRow = d.grid()->activeRow();
         typeStudents(d, {{"ZED ZOE", "1001", "9A"}, {"ABLE AMY", "1002", "9B", "555-0101"}});
@@ -242,11 +238,14 @@ void TestCreateClass::checksInOrder()
     NewClassInfo info;
     info.Reset(4);
     bool open = false;
-    whenModal<TFvxcreate>([&](TFvxcreate &d) {
+    ModalScript script;
+    script.then<TFvxcreate>([&](TFvxcreate &d) {
         setField(d, "Edclassname", name);
         typeCategories(d, rows);
         press(d, "BbOk");
         open = d.isVisible();
+        if (open)
+            d.done(QDialog::Rejected);
     });
     const bool accepted = dlg.run(info);
     QCOMPARE(accepted, message.isEmpty());
@@ -288,7 +287,8 @@ void TestCreateClass::numberOfTermsPutsBackOutOfRange()
     NewClassInfo info;
     info.Reset(4);
     QString afterLeaving;
-    whenModal<TFvxcreate>([&](TFvxcreate &d) {
+    ModalScript script;
+    script.then<TFvxcreate>([&](TFvxcreate &d) {
         setField(d, "Ednumofterms", typed);
         // Enter moves on to the grid, which is leaving the field.
         QTest::keyClick(d.findChild<QLineEdit *>("Ednumofterms"), Qt::Key_Return);
@@ -324,7 +324,8 @@ void TestCreateClass::cancelAsksOnlyAfterWork()
         NewClassInfo info;
         info.Reset(4);
         bool stayed = false;
-        whenModal<TFvxcreate>([&](TFvxcreate &d) {
+        ModalScript script;
+        script.then<TFvxcreate>([&](TFvxcreate &d) {
             k.work(d);
             msgs.answers = {false, true};
             press(d, "BbCancel");
@@ -361,8 +362,9 @@ void TestCreateClass::abortLeavesPreviousClass()
     f.main.updateCommands();
     f.main.refreshStatusLine();
     const classrec before = f.st.cls;
-    whenModal<TFvxcreate>([&](TFvxcreate &d) { fillValidClass(d, "NEW1", {"Tests=100"}); });
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    ModalScript script;
+    script.then<TFvxcreate>([&](TFvxcreate &d) { fillValidClass(d, "NEW1", {"Tests=100"}); });
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         // Typed and then removed again: nothing to keep.
         typeCell(*d.grid(), 3, 1, "SOMEONE");
         typeCell(*d.grid(), 3, 1, "");
@@ -416,16 +418,11 @@ void TestCreateClass::unsavedClassQuestion()
     openClass(f.st.cls, 2, 4, 1);
     f.st.cls.saved = false;
     const classrec before = f.st.cls;
-    bool opened = false;
-    QTimer::singleShot(100, [&] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            opened = true;
-            d->done(QDialog::Rejected);
-        }
-    });
+    ModalScript script;
+    script.rejectOthers();
     f.msgs.answers = {false};
     CreateNewClass(f.ctx);
-    QTest::qWait(150);
+    const bool opened = !script.seen().isEmpty();
     QVERIFY(!opened);
     QCOMPARE(f.msgs.texts(),
              (std::vector<std::string>{"Current class has not been saved.\rContinue create anyway ?"}));
@@ -457,7 +454,8 @@ void TestCreateClass::editClassInfoTerms()
     openClass(f.st.cls, 2, terms, current);
     const classrec before = f.st.cls;
     QString shown;
-    whenModal<TFvxeditci>([&](TFvxeditci &d) {
+    ModalScript script;
+    script.then<TFvxeditci>([&](TFvxeditci &d) {
         setField(d, "Ednumofterms", typed);
         QTest::keyClick(d.findChild<QLineEdit *>("Ednumofterms"), Qt::Key_Return);
         shown = d.findChild<QLineEdit *>("Ednumofterms")->text();
@@ -489,13 +487,14 @@ void TestCreateClass::editClassInfoNameAndCancel()
     const std::string ask = "Changes have been made.\rDiscard changes and exit ?";
 
     // Without changes Cancel closes at once.
-    whenModal<TFvxeditci>([&](TFvxeditci &d) { press(d, "BbCancel"); });
+    ModalScript script;
+    script.then<TFvxeditci>([&](TFvxeditci &d) { press(d, "BbCancel"); });
     EditClassInfo(f.ctx);
     QVERIFY(f.msgs.shown.empty());
 
     // A changed description is asked about; Yes puts everything back.
     bool stayed = false;
-    whenModal<TFvxeditci>([&](TFvxeditci &d) {
+    script.then<TFvxeditci>([&](TFvxeditci &d) {
         setField(d, "Edclassdesc", "World History");
         f.msgs.answers = {false, true};
         press(d, "BbCancel");
@@ -509,7 +508,7 @@ void TestCreateClass::editClassInfoNameAndCancel()
 
     // An emptied name keeps the old one; the rename is kept as typed.
     QString nameAfterLeaving;
-    whenModal<TFvxeditci>([&](TFvxeditci &d) {
+    script.then<TFvxeditci>([&](TFvxeditci &d) {
         setField(d, "Edclassname", "");
         setField(d, "Edclassdesc", "World History");
         nameAfterLeaving = d.findChild<QLineEdit *>("Edclassname")->text();
@@ -521,7 +520,7 @@ void TestCreateClass::editClassInfoNameAndCancel()
     QCOMPARE(f.st.cls.classname.str(), std::string("HIST11"));
     QCOMPARE(f.st.cls.classdesc.str(), std::string("World History"));
     QVERIFY(!f.st.cls.saved);
-    whenModal<TFvxeditci>([&](TFvxeditci &d) {
+    script.then<TFvxeditci>([&](TFvxeditci &d) {
         setField(d, "Edclassname", "hist12");
         press(d, "BbOk");
     });
@@ -538,11 +537,12 @@ void TestCreateClass::createdClassSurvivesSaveAndLoad()
                                          {"abbott al", "2003", "10A", "555-0000"},
                                          {"CHEN LI", "", "10C", "555-1111"},
                                          {"DIAZ RAY", "2005", "", ""}};
-    whenModal<TFvxcreate>([&](TFvxcreate &d) {
+    ModalScript script;
+    script.then<TFvxcreate>([&](TFvxcreate &d) {
         setField(d, "Ednumofterms", "2");
         fillValidClass(d, "bio12", {"Tests=50", "Labs=30", "", "Quizzes=20"});
     });
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         typeStudents(d, students);
         press(d, "BbOk");
     });

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace vx;
@@ -45,7 +47,7 @@ private:
     // a file counts once it parses and holds the marker.
     QString queueText(const QDateTime &start, const QString &marker)
     {
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 1800; ++i) { // a loaded machine may take minutes
             QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
             while (it.hasNext()) {
                 QFileInfo fi(it.next());
@@ -70,9 +72,19 @@ private:
         return {};
     }
 
+    // Every run's server numbers its jobs from 1 and cups-pdf names its
+    // files by job, all in the same folder: runs at the same time would
+    // take each other's files. One run at a time holds this lock.
+    int m_lock = -1;
+
 private slots:
     void initTestCase()
     {
+        QDir().mkpath(HomePdfDir());
+        m_lock = ::open(QFile::encodeName(HomePdfDir() + "/.veltrix-test.lock").constData(), O_CREAT | O_RDWR,
+                        0644);
+        QVERIFY(m_lock >= 0);
+        QVERIFY(::flock(m_lock, LOCK_EX) == 0);
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext missing: install poppler-utils (scripts/deps.sh test)");
         QVERIFY(m_dir.isValid());
@@ -96,6 +108,8 @@ private slots:
         }
         for (const QString &f : m_made)
             QFile::remove(f);
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
 
     void reportReachesTheQueue()

@@ -5,12 +5,9 @@
 #include "dialogs/vxfilsav.h"
 #include "platform/directorylist.h"
 #include "platform/gridcontrol.h"
-#include "settings/keyboardlocks.h"
-#include "shell/commands.h"
 #include "shell/maingrid.h"
-#include "shell/startup.h"
-#include "shell/vxmain.h"
-#include "support/scriptedmessages.h"
+#include "support/modalscript.h"
+#include "support/testprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +19,10 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <memory>
-#include <sstream>
 
 using namespace vx;
 
@@ -87,38 +82,20 @@ classrec makeClass(const ClassShape &s)
 }
 
 // The program as main() puts it together, without showing it.
-struct App {
-    AppState st;
-    test::ScriptedMessages msgs;
-    RecordedKeyboardLocks locks;
-    std::unique_ptr<CommandContext> ctx;
-    std::unique_ptr<Shell> shell;
+struct App : test::TestProgram {
+    AppState &st = program.state();
+    CommandContext *ctx = program.commands();
+    // Clicks here test where they lead, not the dialogs they open: any
+    // dialog no test step answers is closed again at once.
+    test::ModalScript strays;
 
     App()
     {
-        StartupHooks h;
-        h.createWindows = [this](TFvxmain &w) {
-            ctx = std::make_unique<CommandContext>(st, msgs, w);
-            ctx->shell = shell.get();
-            InstallCommands(*ctx);
-        };
-        shell = std::make_unique<Shell>(st, msgs, locks, h);
-        shell->setTitleHold(0);
-        std::ostringstream out;
-        shell->startUp({}, out, false);
+        strays.rejectOthers();
         main().resize(1000, 700);
-        // Clicks here test where they lead, not the dialogs they open:
-        // any dialog that opens is closed again at once.
-        QObject::connect(&m_closer, &QTimer::timeout, [] {
-            if (QWidget *w = QApplication::activeModalWidget())
-                w->close();
-        });
-        m_closer.start(20);
     }
-    QTimer m_closer;
-    ~App() { shell.reset(); } // the window goes before the commands it refers to
 
-    TFvxmain &main() { return *shell->mainWindow(); }
+    TFvxmain &main() { return *program.mainWindow(); }
     MainGrid &mg() { return MainGridOf(*ctx); }
     GridControl &grid() { return *mg().grid(); }
     QString text(int r, int c) { return grid().text(r, c); }
@@ -154,33 +131,6 @@ struct App {
         a->trigger();
     }
     QLabel *panel(const char *name) { return main().findChild<QLabel *>(name); }
-};
-
-// Answers the next modal dialog from inside its own event loop; whatever
-// the body leaves open is cancelled, so a failed check never hangs the test.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QDialog &)> body) : m_body(std::move(body))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            m_timer.stop();
-            seen = d->objectName();
-            m_body(*d);
-            if (d->isVisible())
-                d->reject();
-        });
-        m_timer.start();
-    }
-    QString seen;
-
-private:
-    std::function<void(QDialog &)> m_body;
-    QTimer m_timer;
 };
 
 template <class T> T *child(QWidget &w, const char *name)
@@ -750,11 +700,12 @@ void TestMainGrid::openOverUnsavedAnsweredNo()
     const classrec before = a.st.cls;
     const QStringList names = a.column(1);
     a.msgs.answers = {false};
-    ModalAnswer picker([](QDialog &) {});
+    test::ModalScript picker;
+    picker.rejectOthers();
     a.trigger("MnOpenClass");
     QCOMPARE(a.msgs.texts().back(),
              std::string("Changes to class have not been saved.\rContinue open anyway ?"));
-    QCOMPARE(picker.seen, QString()); // the picker never came up
+    QCOMPARE(picker.seen(), QStringList()); // the picker never came up
     QVERIFY(a.st.cls == before);
     QCOMPARE(a.column(1), names);
 }
@@ -768,14 +719,16 @@ void TestMainGrid::openLoadsAndRefreshes()
     a.st.work.classdir = withSlash(tmp.path());
     // Cancelling the picker reads nothing.
     {
-        ModalAnswer cancel([](QDialog &) {});
+        test::ModalScript cancel;
+        cancel.rejectOthers();
         a.trigger("MnOpenClass");
-        QCOMPARE(cancel.seen, QString("Fvxfilopn"));
+        QCOMPARE(cancel.seen(), QStringList{"Fvxfilopn"});
         QVERIFY(!a.st.cls.classopen);
     }
-    ModalAnswer pick([](QDialog &d) { pickLine(d, "MATH10"); });
+    test::ModalScript pick;
+    pick.then("Fvxfilopn", [](QDialog &d) { pickLine(d, "MATH10"); }).rejectOthers();
     a.trigger("MnOpenClass");
-    QCOMPARE(pick.seen, QString("Fvxfilopn"));
+    QCOMPARE(pick.seen(), QStringList{"Fvxfilopn"});
     QVERIFY(a.st.cls.classopen);
     QCOMPARE(a.st.cls.classname.str(), std::string("MATH10"));
     QCOMPARE(a.panel("PanClassname")->text(), QString("MATH10"));
@@ -813,8 +766,10 @@ void TestMainGrid::saveThenReloadGivesSameRecord()
         cells << a.row(r, 1, a.grid().maxCols()).join('|');
 
     a.st.cls.ResetToNoClass();
-    ModalAnswer pick([](QDialog &d) { pickLine(d, "MATH10"); });
+    test::ModalScript pick;
+    pick.then("Fvxfilopn", [](QDialog &d) { pickLine(d, "MATH10"); });
     a.trigger("MnOpenClass");
+    QCOMPARE(pick.remaining(), 0);
     QVERIFY(a.st.cls == saved);
     QStringList again;
     for (int r = 1; r <= a.grid().maxRows(); ++r)
@@ -831,7 +786,8 @@ void TestMainGrid::saveAsMovesClassAndSetsPassword()
     a.st.work.pwoption = a.st.opt.pwoptionondef = true;
     a.open(makeClass({.students = 2, .marks = 1}));
     const std::string other = withSlash(tmp.filePath("other"));
-    ModalAnswer saveAs([&](QDialog &d) {
+    test::ModalScript saveAs;
+    saveAs.rejectOthers().then("Fvxfilsav", [&](QDialog &d) {
         QVERIFY(child<DirectoryList>(d, "DirectoryList")->setDirectory(tmp.filePath("other")));
         child<QLineEdit>(d, "Edtemp_class")->setText("ab-1");
         child<QLineEdit>(d, "Edpassword")->setText("ZX9");
@@ -839,7 +795,7 @@ void TestMainGrid::saveAsMovesClassAndSetsPassword()
         QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
     });
     a.trigger("MnSaveClassAs");
-    QCOMPARE(saveAs.seen, QString("Fvxfilsav"));
+    QCOMPARE(saveAs.seen(), QStringList{"Fvxfilsav"});
     QVERIFY(QFileInfo::exists(tmp.filePath("other/AB-1.REC")));
     QVERIFY(!QFileInfo::exists(tmp.filePath("MATH10.REC")));
     QCOMPARE(a.st.work.classdir, other);
@@ -851,8 +807,10 @@ void TestMainGrid::saveAsMovesClassAndSetsPassword()
     a.trigger("MnSaveClass");
     a.st.cls.ResetToNoClass();
     a.msgs.passwords = {std::string("zx9")};
-    ModalAnswer pick([](QDialog &d) { pickLine(d, "AB-1"); });
+    test::ModalScript pick;
+    pick.then("Fvxfilopn", [](QDialog &d) { pickLine(d, "AB-1"); });
     a.trigger("MnOpenClass");
+    QCOMPARE(pick.remaining(), 0);
     QCOMPARE(a.msgs.passwordPrompts, std::vector<std::string>{"AB-1"});
     QVERIFY(a.st.cls.classopen);
     QCOMPARE(a.st.cls.password.str(), std::string("ZX9"));

@@ -1,6 +1,7 @@
 // The main window's menus, speed bar, enabling rules, status line and help.
 #include "platform/help.h"
 #include "shell/vxmain.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -21,6 +21,7 @@
 #include <memory>
 
 using namespace vx;
+using vx::test::ModalScript;
 
 namespace
 {
@@ -478,9 +479,9 @@ void TestMainWindow::aboutIsModalWithOk()
     f.w->show();
     bool okShown = false;
     QString name, version;
-    QTimer::singleShot(50, [&] {
-        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
+    ModalScript script;
+    script.then("Fvxtitle", [&](QDialog &modal) {
+        QDialog *dlg = &modal;
         auto *ok = dlg->findChild<QPushButton *>("BbOk");
         okShown = ok && ok->isVisible();
         name = dlg->findChild<QLabel *>("LbProgram")->text();

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace vx;
+using vx::test::ModalScript;
 
 class TestMessages : public QObject
 {
@@ -74,8 +74,9 @@ void TestMessages::boxes()
     int seenIcon = -1;
     QString seenText;
     QStringList buttons;
-    QTimer::singleShot(50, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ModalScript script;
+    script.then("QMessageBox", [&](QDialog &modal) {
+        auto *box = qobject_cast<QMessageBox *>(&modal);
         QVERIFY(box);
         seenIcon = box->icon();
         seenText = box->text();

@@ -9,6 +9,7 @@
 #include "shell/vxmain.h"
 #include "support/modalscript.h"
 #include "support/scriptedmessages.h"
+#include "support/testprogram.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,25 +22,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 using namespace vx;
+using vx::test::ModalScript;
 
 namespace
 {
-
-// Runs f on the modal dialog once it is up.
-void WhenShown(const std::function<void(QWidget *)> &f)
-{
-    QTimer::singleShot(0, [f] {
-        QWidget *w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        f(w);
-    });
-}
 
 void Click(QWidget *dialog, const char *name)
 {
@@ -197,7 +188,9 @@ private slots:
         app.work.MarkFormat = format.toStdString();
         TFvxdispst dialog(app, msgs);
         QString shown, average, standev;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxdispst", [&](QDialog &modal) {
+            QWidget *w = &modal;
             shown = w->windowTitle();
             average = Label(w, "LbAverage");
             standev = Label(w, "LbStandev");
@@ -218,7 +211,9 @@ private slots:
         TFvxdispst dialog(app, msgs);
         QStringList ranges, letters, termCounts, finalCounts;
         QString termTitle, finalTitle, termMedian, finalMedian, afterBack;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxdispst", [&](QDialog &modal) {
+            QWidget *w = &modal;
             auto *grid = static_cast<TFvxdispst *>(w)->distribution();
             QVERIFY(w->findChild<QRadioButton *>("RbTerm")->isChecked());
             ranges = Row(grid, 1);
@@ -256,7 +251,9 @@ private slots:
         reports.marks.orientation = "Landscape";
         reports.marks.printSize = "Tiny";
         TFvxdispst dialog(app, msgs);
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxdispst", [&](QDialog &modal) {
+            QWidget *w = &modal;
             Click(w, "RbFinal");
             Click(w, "BnPrint");
         });
@@ -280,7 +277,9 @@ private slots:
         TFvxprncc dialog(app);
         MarksReportOptions options;
         print.PrintDate = "Mon 5 Jan 1998";
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             w->findChild<QCheckBox *>("CbName")->setChecked(false);
             w->findChild<QCheckBox *>("CbCategories")->setChecked(true);
             w->findChild<QLineEdit *>("EdCurrdate")->setText("Fri 1 May 2026");
@@ -291,7 +290,8 @@ private slots:
 
         bool names = false, cats = true, descs = false, hidden = false, final = false;
         QString date;
-        WhenShown([&](QWidget *w) {
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             auto stats = w->findChild<QWidget *>("RgStatistics")->findChildren<QRadioButton *>();
             final = stats.at(1)->isChecked();
             stats.at(0)->click(); // Term, away from the setting
@@ -340,7 +340,9 @@ private slots:
         MarksReportOptions options;
         bool shown = !visible;
         QString typed;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             auto *edit = w->findChild<QLineEdit *>("EdPassword");
             shown = edit->isVisible();
             typed = edit->text();
@@ -367,7 +369,9 @@ private slots:
         hooks.today = [] { return std::string("Tue 22 Dec 2026"); };
         TFvxprncc dialog(app);
         QString caption;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             caption = w->windowTitle();
             w->findChild<QCheckBox *>("CbName")->setChecked(false);
             Click(w, "BbOk");
@@ -391,7 +395,9 @@ private slots:
         app.cls.classname = "EMPTY";
         TFvxprncc dialog(app);
         QString caption;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             caption = w->windowTitle();
             Click(w, "BbCancel");
         });
@@ -421,7 +427,9 @@ private slots:
         };
         TFvxprncc dialog(app);
         bool passwordShown = false;
-        WhenShown([&](QWidget *w) {
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
             passwordShown = w->findChild<QLineEdit *>("EdPassword")->isVisible();
             w->findChild<QLineEdit *>("EdPassword")->setText("abc");
             Click(w, "BbOk");
@@ -467,7 +475,11 @@ private slots:
         hooks.pickClasses = [](const QString &) { return std::vector<std::string>{"A"}; };
         hooks.loadBatch = [](const std::string &, classrec &) { return false; };
         TFvxprncc dialog(app);
-        WhenShown([&](QWidget *w) { Click(w, "BbOk"); });
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
+            Click(w, "BbOk");
+        });
         BatchResult r = PrintMarksForMultipleClasses(app, msgs, print, *setup, reports, dialog, hooks);
         QVERIFY(r.opened);
         QCOMPARE(r.skipped, std::vector<std::string>{"A"});
@@ -557,38 +569,40 @@ private slots:
 
     void mainWindowItemsRunTheCommands()
     {
-        FillTwoTermClass(app.cls);
-        app.cls.students[1].studnum = "9";
-        app.cls.students[2].studnum = "1";
-        app.cls.students[3].studnum = "5";
-        app.cls.students[4].studnum = "7";
-        TFvxmain window(app, msgs, nullptr);
-        TFvxdispst statistics(app, msgs);
-        TFvxprncc marks(app);
-        TFvxfilopn picker(app, msgs);
+        test::TestProgram run;
+        AppState &st = run.program.state();
+        TFvxmain &window = *run.program.mainWindow();
+        st.work.classdir = app.work.classdir;
+        st.work.PrintToFile = true;
+        st.work.devicename = "LOG.TXT";
+        FillTwoTermClass(st.cls);
+        st.cls.students[1].studnum = "9";
+        st.cls.students[2].studnum = "1";
+        st.cls.students[3].studnum = "5";
+        st.cls.students[4].studnum = "7";
         int refreshed = 0;
-        InstallReportCommands(window, app, msgs, print, *setup, reports, statistics, marks, picker,
-                              [&] { ++refreshed; });
+        run.program.commands()->refreshMainWindow = [&] { ++refreshed; };
         window.setSortKey("Student Number");
         window.updateCommands();
         for (const char *name : {"MnStatistics", "MnMarksCurrentClass", "MnMarksMultipleClasses"})
             QVERIFY2(window.action(name)->isEnabled(), name);
 
         QString caption;
-        WhenShown([&](QWidget *w) {
-            caption = w->windowTitle();
-            Click(w, "BbOk");
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            caption = modal.windowTitle();
+            Click(&modal, "BbOk");
         });
         window.action("MnMarksCurrentClass")->trigger();
         QCOMPARE(caption, QStringLiteral("Print Current Class"));
         QVERIFY(ReadAll(printFile()).startsWith("    "));
         QCOMPARE(window.sortKey(), QStringLiteral("Student Number"));
-        QCOMPARE(app.cls.order[1], int16_t(2));
+        QCOMPARE(st.cls.order[1], int16_t(2));
         QCOMPARE(refreshed, 1);
 
-        WhenShown([&](QWidget *w) {
-            caption = w->windowTitle();
-            Click(w, "BbCancel");
+        script.then("Fvxdispst", [&](QDialog &modal) {
+            caption = modal.windowTitle();
+            Click(&modal, "BbCancel");
         });
         window.action("MnStatistics")->trigger();
         QCOMPARE(caption, QStringLiteral("Mark Statistics - Term 2"));

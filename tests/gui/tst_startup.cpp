@@ -1,12 +1,20 @@
 // Start-up order, the command line, quitting and shutdown.
+#include "core/classstore.h"
+#include "platform/help.h"
 #include "platform/keyboard.h"
+#include "platform/qtmessages.h"
 #include "shell/startup.h"
 #include "shell/vxmain.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
+#include "support/testprogram.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 #include <sstream>
@@ -32,6 +40,8 @@ private slots:
     void optionsWrittenOnlyWhenChanged_data();
     void optionsWrittenOnlyWhenChanged();
     void optionsNotSavedWithoutWriter();
+    void programKeepsItsOptionsInItsOptionsDirectory();
+    void programAsksForClassPasswordsWithItsDialog();
     void x11LocksRoundTrip();
 };
 
@@ -297,6 +307,74 @@ void TestStartup::optionsNotSavedWithoutWriter()
     shell.shutDown();
     QCOMPARE(msgs.texts(), (std::vector<std::string>{"Options not saved ..."}));
     QCOMPARE(msgs.shown[0].kind, MessageKind::Warning);
+}
+
+// The program as main() builds it reads the options file at start-up and
+// writes back what the user changed at shutdown.
+void TestStartup::programKeepsItsOptionsInItsOptionsDirectory()
+{
+    test::TestProgram run("[misc]\r\nshowdecdef=1\r\n");
+    AppState &st = run.program.state();
+    QVERIFY(st.work.showdec);
+    TFvxmain &w = *run.program.mainWindow();
+    QVERIFY(w.action("MnDecimalMarks")->isChecked());
+    w.action("MnDecimalMarks")->trigger();
+    run.program.shutDown();
+    QFile f(QDir(run.home.path()).filePath("vxwin.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    QVERIFY2(written.contains("showdecdef=0\r\n"), written.constData());
+    QCOMPARE(run.msgs.texts(), std::vector<std::string>{});
+}
+
+// On the screen, a protected class is opened through the password dialog,
+// whose Help brings up the program's help window.
+void TestStartup::programAsksForClassPasswordsWithItsDialog()
+{
+    test::BasicTestProgram<QtMessages> run;
+    AppState &st = run.program.state();
+    classrec c;
+    c.classname = "MATH10";
+    c.classdesc = "Algebra";
+    c.classopen = true;
+    c.numofterms = c.currentterm = 1;
+    c.numofcats = 1;
+    c.catname[1] = "TESTS";
+    c.catweight[1] = 100;
+    c.termweight[1] = 100;
+    c.students[c.AddStudent()].name = "ADA";
+    c.password = "ZX9";
+    SaveParams sp;
+    sp.directory = run.homeDir();
+    test::ScriptedMessages quiet;
+    QVERIFY(SaveClass(c, "MATH10", PasswordToSave(c), sp, quiet));
+    st.work.classdir = run.homeDir();
+    st.work.pwoption = true;
+
+    bool helpShown = false;
+    test::ModalScript script;
+    script
+        .then("Fvxfilopn",
+              [](QDialog &d) {
+                  auto *list = d.findChild<QListWidget *>("FileList");
+                  QVERIFY(list && list->count() > 0);
+                  list->setCurrentRow(0);
+                  QTest::mouseClick(d.findChild<QPushButton *>("BbOk"), Qt::LeftButton);
+              })
+        .then("Fvxpasswd", [&](QDialog &d) {
+            QCOMPARE(d.windowTitle(), QString("Class: MATH10"));
+            QTest::mouseClick(d.findChild<QPushButton *>("BbHelp"), Qt::LeftButton);
+            helpShown = run.program.mainWindow()->helpWindow()->isVisible();
+            QTest::keyClicks(d.findChild<QLineEdit *>("EdPass"), "zx9");
+            QTest::mouseClick(d.findChild<QPushButton *>("BbOk"), Qt::LeftButton);
+        });
+    run.program.mainWindow()->action("MnOpenClass")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    QVERIFY(helpShown);
+    QVERIFY(st.cls.classopen);
+    QCOMPARE(st.cls.classname.str(), std::string("MATH10"));
+    QCOMPARE(st.cls.password.str(), std::string("ZX9"));
 }
 
 // Needs an X server (run under xvfb-run); skipped on the offscreen platform.

@@ -7,12 +7,9 @@
 #include "dialogs/vxssp.h"
 #include "platform/gridcontrol.h"
 #include "settings/comments.h"
-#include "shell/commands.h"
 #include "shell/studentcommands.h"
-#include "shell/vxmain.h"
-#include "support/modaldriver.h"
 #include "support/modalscript.h"
-#include "support/scriptedmessages.h"
+#include "support/testprogram.h"
 
 #include <QAction>
 #include <QLabel>
@@ -25,8 +22,8 @@
 #include <memory>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::typeCell;
-using vx::test::whenModal;
 
 namespace
 {
@@ -81,11 +78,10 @@ const studentrec *findStudent(const classrec &c, const std::string &name)
     return nullptr;
 }
 
-struct Fixture {
-    AppState st;
-    test::ScriptedMessages msgs;
-    TFvxmain main{st, msgs, nullptr};
-    CommandContext ctx{st, msgs, main};
+struct Fixture : test::TestProgram {
+    AppState &st = program.state();
+    TFvxmain &main = *program.mainWindow();
+    CommandContext &ctx = *program.commands();
     int refreshes = 0;
     // The refresh recalculates; what the command left for it is noted first.
     bool termmarksokAtRefresh = true;
@@ -93,7 +89,6 @@ struct Fixture {
     explicit Fixture(const std::vector<std::string> &names)
     {
         makeClass(st.cls, names);
-        InstallCommands(ctx);
         // The main grid's redisplay, counted.
         ctx.refreshMainWindow = [this, real = ctx.refreshMainWindow] {
             ++refreshes;
@@ -145,7 +140,8 @@ void TestStudents::entryGridCommitKeepsEachStudentsData()
     Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL", "DAVIS DAN"});
     const classrec before = f.st.cls;
     bool ran = false;
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    ModalScript script;
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         ran = true;
         GridControl &g = *d.grid();
         QCOMPARE(d.windowTitle(), QStringLiteral("Add Student Information"));
@@ -202,13 +198,14 @@ void TestStudents::entryGridCancel()
     Fixture f({"ADAMS AMY", "BAKER BEN"});
     const classrec before = f.st.cls;
     // Untouched: Cancel asks nothing.
-    whenModal<TFvxeditas>([&](TFvxeditas &d) { press(d, "BbCancel"); });
+    ModalScript script;
+    script.then<TFvxeditas>([&](TFvxeditas &d) { press(d, "BbCancel"); });
     AddStudents(f.ctx);
     QVERIFY(f.msgs.shown.empty());
 
     // Changed: No stays, Yes leaves the class as it was.
     bool stayed = false;
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         GridControl &g = *d.grid();
         typeCell(g, 5, 1, "NEW KID");
         typeCell(g, 3, 4, "999-9999");
@@ -239,7 +236,8 @@ void TestStudents::gridColumnsFilterKeys()
                                {4, "(555) 12-34#5", "(555)12-345"}};
     const QList<Case> edit = {{1, "ABLE#ANN", "ABLEANN"}, {TFvxeditsi::firstCommentCol, "1a2", "012"}};
     Fixture f({"ADAMS AMY"});
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    ModalScript script;
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         for (const Case &k : entry) {
             typeCell(*d.grid(), 4, k.col, k.typed);
             QCOMPARE(d.grid()->text(4, k.col), k.kept);
@@ -252,7 +250,7 @@ void TestStudents::gridColumnsFilterKeys()
         d.done(QDialog::Rejected);
     });
     AddStudents(f.ctx);
-    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+    script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         for (const Case &k : edit) {
             typeCell(*d.grid(), 3, k.col, k.typed);
             QCOMPARE(d.grid()->text(3, k.col), k.kept);
@@ -270,15 +268,10 @@ void TestStudents::addStudentsRefusesTheSixtyFirst()
     for (int k = 1; k <= MaxStudents; ++k)
         names.push_back("S" + std::to_string(100 + k));
     Fixture f(names);
-    bool opened = false;
-    QTimer::singleShot(100, [&] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            opened = true;
-            d->done(QDialog::Rejected);
-        }
-    });
+    ModalScript script;
+    script.rejectOthers();
     AddStudents(f.ctx);
-    QTest::qWait(150);
+    const bool opened = !script.seen().isEmpty();
     QVERIFY(!opened);
     QCOMPARE(f.msgs.texts(),
              (std::vector<std::string>{"The maximum number of students is 60.\rNo more students allowed."}));
@@ -289,7 +282,8 @@ void TestStudents::entryGridWithNoStudentsLeftAsksFirst()
 {
     Fixture f({"ADAMS AMY"});
     bool stayed = false;
-    whenModal<TFvxeditas>([&](TFvxeditas &d) {
+    ModalScript script;
+    script.then<TFvxeditas>([&](TFvxeditas &d) {
         GridControl &g = *d.grid();
         for (int col = 1; col <= 4; ++col)
             typeCell(g, 3, col, "");
@@ -368,7 +362,8 @@ void TestStudents::editGridCommentsAndCounts()
     std::fclose(file);
     f.st.cls.students[1].comments[3] = 12;
 
-    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+    ModalScript script;
+    script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         GridControl &g = *d.grid();
         const int c1 = TFvxeditsi::firstCommentCol;
         // Stored comments show with three digits, none as an empty cell.
@@ -409,7 +404,8 @@ void TestStudents::editGridFollowsDisplayOrder()
     f.st.cls.students[2].homeform = "9M";
     f.st.cls.students[3].homeform = "9A";
     f.main.setSortKey("Home Form");
-    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+    ModalScript script;
+    script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         GridControl &g = *d.grid();
         QCOMPARE(g.activeRow(), 4);
         QCOMPARE(g.activeCol(), 3);
@@ -431,7 +427,8 @@ void TestStudents::editGridFollowsDisplayOrder()
 void TestStudents::editGridAddsStudentFromName()
 {
     Fixture f({"BAKER BEN", "CLARK CAL"});
-    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+    ModalScript script;
+    script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         GridControl &g = *d.grid();
         // Only the name of the row after the class is open.
         QVERIFY(g.isLocked(5, 2));
@@ -463,7 +460,8 @@ void TestStudents::editGridDeleteThenCancelRestores()
 {
     Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
     const classrec before = f.st.cls;
-    whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+    ModalScript script;
+    script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         GridControl &g = *d.grid();
         typeCell(g, 3, 4, "111-1111");
         g.setActiveCell(4, 2);
@@ -493,7 +491,8 @@ void TestStudents::editGridDeleteDisabledForOne()
             names.push_back("S" + std::to_string(k));
         Fixture f(names);
         bool enabled = true;
-        whenModal<TFvxeditsi>([&](TFvxeditsi &d) {
+        ModalScript script;
+        script.then<TFvxeditsi>([&](TFvxeditsi &d) {
             enabled = d.findChild<QPushButton *>("BnDeleteStudent")->isEnabled();
             // F6 follows the button.
             pressKey(*d.grid(), Qt::Key_F6);
@@ -519,7 +518,8 @@ void TestStudents::deleteStudentsSome()
         const studentrec baker = f.st.cls.students[2];
         QStringList listed;
         QString below;
-        whenModal<TFvxssp>([&](TFvxssp &d) {
+        ModalScript script;
+        script.then<TFvxssp>([&](TFvxssp &d) {
             GridControl &g = *d.grid();
             QCOMPARE(g.text(1, 4), QStringLiteral("T1"));
             QCOMPARE(g.text(2, 4), QStringLiteral("100"));
@@ -529,7 +529,7 @@ void TestStudents::deleteStudentsSome()
             g.setRowSelected(3, true);
             press(d, "BbOk");
         });
-        whenModal<TFvxshowls>([&](TFvxshowls &d) {
+        script.then<TFvxshowls>([&](TFvxshowls &d) {
             auto *list = d.findChild<QListWidget *>();
             for (int i = 0; i < list->count(); ++i)
                 listed << list->item(i)->text();
@@ -553,13 +553,14 @@ void TestStudents::deleteStudentsAllClosesClass()
 {
     Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
     QString below;
-    whenModal<TFvxssp>([&](TFvxssp &d) {
+    ModalScript script;
+    script.then<TFvxssp>([&](TFvxssp &d) {
         press(d, "BnSelectall");
         QCOMPARE(d.grid()->selectedRows(), (QList<int>{3, 4, 5}));
         // Here F6 chooses the selection.
         QTest::keyClick(static_cast<QWidget *>(d.grid()->mainView()), Qt::Key_F6);
     });
-    whenModal<TFvxshowls>([&](TFvxshowls &d) {
+    script.then<TFvxshowls>([&](TFvxshowls &d) {
         below = d.findChild<QLabel *>("Lbinstr2")->text();
         press(d, "BbYes");
     });

@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::writeClass;
 using vx::test::writeFile;
 
@@ -25,17 +25,6 @@ namespace
 std::string native(const QString &p)
 {
     return QFile::encodeName(p).toStdString();
-}
-
-// Runs body once the modal dialog is up; a failed check inside body must
-// not leave the dialog waiting for input.
-void whenShown(QDialog &d, std::function<void()> body)
-{
-    QTimer::singleShot(0, &d, [&d, body] {
-        body();
-        if (d.isVisible())
-            d.reject();
-    });
 }
 
 QListWidget *fileList(TFvxfilopn &d)
@@ -92,7 +81,8 @@ void TstVxfilopn::classWithoutTextFileLeavesBlankLine()
     TFvxfilopn d(st, msgs);
     QSignalSpy help(&d, &TFvxfilopn::helpRequested);
     bool okWithBlankStayedOpen = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Open Class"));
         QCOMPARE(d.findChild<QLabel *>("LbInstruction")->text(), QString());
         QListWidget *l = fileList(d);
@@ -123,7 +113,8 @@ void TstVxfilopn::summaryColumnsLineUpWithHeadings()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         QCOMPARE(l->item(0)->text(),
                  QString(" 1. MATH10    Algebra Grade 9     ") + QString(6, ' ') + "   28    12   2");
@@ -160,7 +151,8 @@ void TstVxfilopn::doubleClickOpensAtOnce()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         doubleClick(l, l->visualItemRect(l->item(1)));
     });
@@ -180,7 +172,8 @@ void TstVxfilopn::directoryChangeThenCancelKeepsClassDirectory()
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
     int linesAfterChange = -1;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         auto *dirs = d.findChild<DirectoryList *>("DirectoryList");
         QListWidgetItem *sub = dirs->findItems("term2", Qt::MatchEndsWith).value(0);
         QVERIFY(sub);
@@ -205,7 +198,8 @@ void TstVxfilopn::multipleSelectionReturnsNamesInListOrder()
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
     QSignalSpy help(&d, &TFvxfilopn::helpRequested);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Print Student Information"));
         QCOMPARE(d.findChild<QLabel *>("LbInstruction")->text(),
                  QString("Select Multiple Classes - Use Mouse with the Control and Shift Keys"));
@@ -221,7 +215,7 @@ void TstVxfilopn::multipleSelectionReturnsNamesInListOrder()
     QCOMPARE(help.value(0).value(0).toInt(), 8040);
 
     // Shift extends a range.
-    whenShown(d, [&] {
+    script.then("Fvxfilopn", [&](QDialog &) {
         clickRow(d, 0);
         clickRow(d, 2, Qt::ShiftModifier);
         clickButton(d, "BbOk");
@@ -240,7 +234,8 @@ void TstVxfilopn::damagedTextFileIsListedAmongGoodOnes()
     st.work.classdir = native(dir.path());
     test::ScriptedMessages msgs;
     TFvxfilopn d(st, msgs);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilopn", [&](QDialog &) {
         QListWidget *l = fileList(d);
         QCOMPARE(l->count(), 3);
         QVERIFY(l->item(0)->text().contains("First good"));

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <functional>
 
 using namespace vx;
+using vx::test::ModalScript;
 using vx::test::writeClass;
 using vx::test::writeFile;
 
@@ -26,15 +26,6 @@ namespace
 std::string native(const QString &p)
 {
     return QFile::encodeName(p).toStdString();
-}
-
-void whenShown(QDialog &d, std::function<void()> body)
-{
-    QTimer::singleShot(0, &d, [&d, body] {
-        body();
-        if (d.isVisible())
-            d.reject();
-    });
 }
 
 template <class T> T *child(QDialog &d, const char *name)
@@ -96,7 +87,8 @@ void TstVxfilsav::nameIsUpperCasedAndFiltered()
     Fixture f;
     TFvxfilsav d(f.st, f.msgs);
     QSignalSpy help(&d, &TFvxfilsav::helpRequested);
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QCOMPARE(d.windowTitle(), QString("Save Class As"));
         auto *name = child<QLineEdit>(d, "Edtemp_class");
         QCOMPARE(name->text(), QString("MATH10"));
@@ -117,7 +109,8 @@ void TstVxfilsav::nameIsUpperCasedAndFiltered()
     QCOMPARE(help.value(0).value(0).toInt(), 3150);
 
     // A name from an old file that no class file may carry is cleaned up.
-    whenShown(d, [&] { QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton); });
+    script.then("Fvxfilsav",
+                [&](QDialog &) { QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton); });
     c = d.choose("../7b/x", "NOPASSWORD");
     QVERIFY(c);
     QCOMPARE(c->classname, std::string("7BX"));
@@ -130,7 +123,8 @@ void TstVxfilsav::fileListFollowsFilterAndDirectory()
     writeClass(f.dir.filePath("other"), "CHEM", "Chemistry");
     TFvxfilsav d(f.st, f.msgs);
     QStringList classes, all, afterChange;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         auto *files = child<QListWidget>(d, "FileList");
         classes = items(files);
         auto *filter = child<QComboBox>(d, "CoFilter");
@@ -164,7 +158,8 @@ void TstVxfilsav::emptyNameCancels()
     Fixture f;
     TFvxfilsav d(f.st, f.msgs);
     bool closedAtOnce = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *name = child<QLineEdit>(d, "Edtemp_class");
         QCOMPARE(QApplication::focusWidget(), name);
@@ -189,7 +184,8 @@ void TstVxfilsav::mismatchedPasswordsKeepDialogOpen()
     f.st.opt.pwoptionondef = true;
     TFvxfilsav d(f.st, f.msgs);
     bool stayedOpen = false;
-    whenShown(d, [&] {
+    ModalScript script;
+    script.then("Fvxfilsav", [&](QDialog &) {
         QVERIFY(QTest::qWaitForWindowActive(&d));
         auto *p1 = child<QLineEdit>(d, "Edpassword");
         auto *p2 = child<QLineEdit>(d, "Edpassword2");
@@ -219,7 +215,7 @@ void TstVxfilsav::mismatchedPasswordsKeepDialogOpen()
 
     // Emptying both removes the password; a class without one shows empty edits.
     QString shownForNone;
-    whenShown(d, [&] {
+    script.then("Fvxfilsav", [&](QDialog &) {
         shownForNone = child<QLineEdit>(d, "Edpassword")->text();
         QTest::mouseClick(child<QPushButton>(d, "BbOk"), Qt::LeftButton);
     });

@@ -1,34 +1,27 @@
 #include "dialogs/vxpasswd.h"
+#include "support/modalscript.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 
 using namespace vx;
+using vx::test::ModalScript;
 
 class TestVxpasswd : public QObject
 {
     Q_OBJECT
-
-    // Runs f on the prompt once it is open.
-    void whenOpen(std::function<void(TFvxpasswd *)> f)
-    {
-        QTimer::singleShot(0, this, [f]() {
-            auto *dlg = qobject_cast<TFvxpasswd *>(QApplication::activeModalWidget());
-            QVERIFY(dlg);
-            f(dlg);
-        });
-    }
 
 private slots:
     void typedEntryIsReturned()
     {
         std::string title;
         bool focused = false;
-        whenOpen([&](TFvxpasswd *dlg) {
+        ModalScript script;
+        script.then("Fvxpasswd", [&](QDialog &modal) {
+            auto *dlg = static_cast<TFvxpasswd *>(&modal);
             title = dlg->windowTitle().toStdString();
             auto *edit = dlg->findChild<QLineEdit *>("EdPass");
             QVERIFY(edit);
@@ -49,7 +42,9 @@ private slots:
     void cancelGivesNothingAndHelpNeedsAHandler()
     {
         bool helpEnabled = true;
-        whenOpen([&](TFvxpasswd *dlg) {
+        ModalScript script;
+        script.then("Fvxpasswd", [&](QDialog &modal) {
+            auto *dlg = static_cast<TFvxpasswd *>(&modal);
             helpEnabled = dlg->findChild<QPushButton *>("BbHelp")->isEnabled();
             QTest::keyClicks(dlg->findChild<QLineEdit *>("EdPass"), "ABC");
             QTest::mouseClick(dlg->findChild<QPushButton *>("BbCancel"), Qt::LeftButton);
@@ -58,7 +53,8 @@ private slots:
         QVERIFY(!helpEnabled);
 
         int asked = 0;
-        whenOpen([&](TFvxpasswd *dlg) {
+        script.then("Fvxpasswd", [&](QDialog &modal) {
+            auto *dlg = static_cast<TFvxpasswd *>(&modal);
             QTest::mouseClick(dlg->findChild<QPushButton *>("BbHelp"), Qt::LeftButton);
             QTest::mouseClick(dlg->findChild<QPushButton *>("BbCancel"), Qt::LeftButton);
         });

@@ -1,12 +1,9 @@
-// A main window with every command installed over a small open class built
-// in code, for the tests of the mark dialogs.
+// The program over a small open class built in code, for the tests of the
+// mark dialogs.
 #pragma once
 
-#include "shell/commands.h"
-#include "shell/vxmain.h"
-#include "support/scriptedmessages.h"
+#include "support/testprogram.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,11 +51,10 @@ inline void addMark(classrec &c, const std::string &name, double total, const st
         c.students[i].marks[m] = i <= int(scores.size()) ? scores[size_t(i - 1)] : NoValue;
 }
 
-struct MarkFixture {
-    AppState st;
-    ScriptedMessages msgs;
-    std::unique_ptr<TFvxmain> main;
-    std::unique_ptr<CommandContext> ctx;
+struct MarkFixture : TestProgram {
+    AppState &st = program.state();
+    TFvxmain *main = program.mainWindow();
+    CommandContext *ctx = program.commands();
     int refreshes = 0;
 
     // With realRefresh the main window's own refresh runs (and recalculates);
@@ -66,9 +62,6 @@ struct MarkFixture {
     explicit MarkFixture(int students, bool realRefresh = false)
     {
         fillClass(st.cls, students);
-        main = std::make_unique<TFvxmain>(st, msgs, nullptr);
-        ctx = std::make_unique<CommandContext>(st, msgs, *main);
-        InstallCommands(*ctx);
         auto real = ctx->refreshMainWindow;
         ctx->refreshMainWindow = [this, real, realRefresh] {
             ++refreshes;

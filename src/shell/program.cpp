@@ -1,0 +1,63 @@
+#include "shell/program.h"
+
+#include "dialogs/vxpasswd.h"
+#include "platform/help.h"
+#include "platform/qtmessages.h"
+#include "shell/commands.h"
+#include "shell/vxmain.h"
+
+namespace vx
+{
+
+Program::Program(QtMessages &messages, KeyboardLocks &locks, StartupHooks hooks)
+    : Program(static_cast<Messages &>(messages), locks, std::move(hooks))
+{
+    m_screen = &messages;
+}
+
+Program::Program(Messages &messages, KeyboardLocks &locks, StartupHooks hooks) : m_messages(messages)
+{
+    hooks.createWindows = [this](TFvxmain &w) { createWindows(w); };
+    m_shell = std::make_unique<Shell>(m_state, m_messages, locks, std::move(hooks));
+}
+
+Program::~Program()
+{
+    if (m_screen)
+        m_screen->setPasswordPrompt({});
+    m_shell.reset();
+    m_commands.reset();
+}
+
+TFvxmain *Program::mainWindow() const
+{
+    return m_shell->mainWindow();
+}
+
+void Program::createWindows(TFvxmain &w)
+{
+    m_commands = std::make_unique<CommandContext>(m_state, m_messages, w);
+    m_commands->shell = m_shell.get();
+    if (m_screen) {
+        HelpWindow *help = w.helpWindow();
+        m_screen->setPasswordPrompt([&w, help](const std::string &classname) {
+            return TFvxpasswd::ask(&w, classname, [help](int context) {
+                if (help)
+                    help->showContext(context);
+            });
+        });
+    }
+    InstallCommands(*m_commands);
+}
+
+void Program::startUp(const std::vector<std::string> &args, std::ostream &console, bool show)
+{
+    m_shell->startUp(args, console, show);
+}
+
+void Program::shutDown()
+{
+    m_shell->shutDown();
+}
+
+} // namespace vx
