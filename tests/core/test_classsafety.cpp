@@ -495,18 +495,17 @@ private:
     bool m_ok = false;
 };
 
-TEST(Recovery, PendingJournalOnReadOnlyMediaReadsAsTheNewSave)
+namespace
 {
-    TempDir d;
-    SmallMount media(d);
-    if (!media.ok())
-        GTEST_SKIP() << "cannot mount a file system here";
-    // a save of version 1 that stopped right after its journal was in place
-    ASSERT_TRUE(Save(media.dir(), 0));
-    const int code = InChild(10000, [&] {
+
+// A save of version 1 into dir that dies (exit status 42) at its first
+// rename after the journal is in place; returns the child's status.
+int CrashAfterJournal(const std::string &dir)
+{
+    return InChild(10000, [&] {
         classrec c = Version(1);
         test::ScriptedMessages m;
-        SaveParams p = SaveIn(media.dir());
+        SaveParams p = SaveIn(dir);
         bool committed = false;
         p.fault = [&](FileStep s, const std::string &path) {
             if (s == FileStep::Rename && path.ends_with(".vxjournal"))
@@ -518,7 +517,19 @@ TEST(Recovery, PendingJournalOnReadOnlyMediaReadsAsTheNewSave)
         SaveClass(c, "K", "", p, m);
         return 0;
     });
-    ASSERT_EQ(code, 42);
+}
+
+} // namespace
+
+TEST(Recovery, PendingJournalOnReadOnlyMediaReadsAsTheNewSave)
+{
+    TempDir d;
+    SmallMount media(d);
+    if (!media.ok())
+        GTEST_SKIP() << "cannot mount a file system here";
+    // a save of version 1 that stopped right after its journal was in place
+    ASSERT_TRUE(Save(media.dir(), 0));
+    ASSERT_EQ(CrashAfterJournal(media.dir()), 42);
     std::set<std::string> before;
     for (const auto &e : std::filesystem::directory_iterator(media.dir()))
         before.insert(e.path().filename().string());
@@ -596,22 +607,7 @@ TEST(Recovery, ListingADirectoryCompletesItsSaves)
 {
     TempDir d;
     ASSERT_TRUE(Save(d.str(), 0));
-    const int code = InChild(10000, [&] {
-        classrec c = Version(1);
-        test::ScriptedMessages m;
-        SaveParams p = SaveIn(d.str());
-        bool committed = false;
-        p.fault = [&](FileStep s, const std::string &path) {
-            if (s == FileStep::Rename && path.ends_with(".vxjournal"))
-                committed = true;
-            else if (s == FileStep::Rename && committed)
-                ::_exit(42);
-            return 0;
-        };
-        SaveClass(c, "K", "", p, m);
-        return 0;
-    });
-    ASSERT_EQ(code, 42);
+    ASSERT_EQ(CrashAfterJournal(d.str()), 42);
     RecoverInterruptedSaves(d.str());
     EXPECT_EQ(d.names(), (std::set<std::string>{"K.REC", "K.TXT"}));
     EXPECT_EQ(LoadedVersion(d.str()), 1);
