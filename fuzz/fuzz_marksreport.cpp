@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static auto c = std::make_unique<classrec>();
     *c = classrec{};
     TextHeader h;
-    if (ParseClassFiles(all.substr(0, textLen), all.substr(textLen), "MARIGOLD", *c, h) != 0)
+    if (!ParseClassFiles(all.substr(0, textLen), all.substr(textLen), "MARIGOLD", *c, h).ok())
         return 0;
 
     const std::uint8_t flags = data[size - 1];

@@ -361,7 +361,7 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
         p.directory = d.str() + "/" + c.dir;
         classrec open = Sentinel();
         test::ScriptedMessages m;
-        const LoadOutcome r = LoadClass(open, "MATH10", p, m);
+        const LoadResult r = LoadClass(open, "MATH10", p, m);
         EXPECT_EQ(m.texts(), c.messages);
         if (c.messages.empty()) {
             EXPECT_EQ(r, LoadOutcome::Loaded);

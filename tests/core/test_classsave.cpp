@@ -511,8 +511,8 @@ std::string WithPasswordLine(const classrec &c, const std::string &line)
     return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
 }
 
-LoadOutcome LoadWith(const TempDir &d, const std::string &name, const std::string &fallback,
-                     const std::string &batchPassword, classrec &into)
+LoadResult LoadWith(const TempDir &d, const std::string &name, const std::string &fallback,
+                    const std::string &batchPassword, classrec &into)
 {
     LoadParams p = LoadFrom(d);
     p.fallbackpassword = fallback;
