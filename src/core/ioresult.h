@@ -28,12 +28,6 @@ enum class IoResult : int {
     InvalidNumericFormat = 106,
 };
 
-// The table number of a result, for where a figure is stored or shown.
-constexpr int IoResultCode(IoResult r)
-{
-    return static_cast<int>(r);
-}
-
 // A file, or the directory meant to hold it, that is not there.
 constexpr bool IsNotFound(IoResult r)
 {

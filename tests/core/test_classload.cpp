@@ -273,7 +273,9 @@ TEST(LoadVersions, UnreadableVersionsRefused)
         d.write("X.REC", Record(290).data());
         classrec c = Sentinel();
         test::ScriptedMessages m;
-        EXPECT_EQ(LoadClass(c, "X", Params(d), m), LoadOutcome::Cancelled) << v;
+        const LoadResult r = LoadClass(c, "X", Params(d), m);
+        EXPECT_EQ(r, LoadOutcome::Cancelled) << v;
+        EXPECT_EQ(r.error, IoResult::Ok) << v;
         EXPECT_EQ(c, Sentinel()) << v;
         ASSERT_EQ(m.shown.size(), 1u) << v;
         EXPECT_EQ(m.shown[0].kind, MessageKind::Error);
@@ -306,20 +308,32 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
         const char *what;
         std::string text, rec;
         const char *message;
+        IoResult error; // what the caller is told
     } cases[] = {
-        {"version not a number", ReplaceLine(good, 1, "four"), rec, "Invalid numberic format."},
-        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, "Invalid numberic format."},
-        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, "Invalid numberic format."},
-        {"no categories", ReplaceLine(good, 8, "0"), rec, "Invalid numberic format."},
-        {"200 marks", ReplaceLine(good, 9, "200"), rec, "Invalid numberic format."},
-        {"11 terms", ReplaceLine(good, 6, "11"), rec, "Invalid numberic format."},
-        {"term past the last", ReplaceLine(good, 7, "3"), rec, "Invalid numberic format."},
-        {"category past the last", ReplaceLine(good, 18, "3"), rec, "Invalid numberic format."},
-        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, "Invalid numberic format."},
-        {"text ends early", good.substr(0, good.size() / 2), rec, "Disk read error."},
-        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, "Disk read error."},
-        {"empty text file", "", rec, "Disk read error."},
-        {"record cut short", good, rec + rec.substr(0, 795), "Disk read error."},
+        {"version not a number", ReplaceLine(good, 1, "four"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"no categories", ReplaceLine(good, 8, "0"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"200 marks", ReplaceLine(good, 9, "200"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"11 terms", ReplaceLine(good, 6, "11"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"term past the last", ReplaceLine(good, 7, "3"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"category past the last", ReplaceLine(good, 18, "3"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, "Invalid numberic format.",
+         IoResult::InvalidNumericFormat},
+        {"text ends early", good.substr(0, good.size() / 2), rec, "Disk read error.",
+         IoResult::DiskReadError},
+        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, "Disk read error.",
+         IoResult::DiskReadError},
+        {"empty text file", "", rec, "Disk read error.", IoResult::DiskReadError},
+        {"record cut short", good, rec + rec.substr(0, 795), "Disk read error.", IoResult::DiskReadError},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -327,7 +341,9 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
         d.write("MATH10.REC", c.rec);
         classrec open = Sentinel();
         test::ScriptedMessages m;
-        EXPECT_EQ(LoadClass(open, "MATH10", Params(d), m), LoadOutcome::Failed) << c.what;
+        const LoadResult r = LoadClass(open, "MATH10", Params(d), m);
+        EXPECT_EQ(r, LoadOutcome::Failed) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
         EXPECT_EQ(open, Sentinel()) << c.what;
         ASSERT_EQ(m.shown.size(), 1u) << c.what;
         EXPECT_EQ(m.shown[0].text, c.message) << c.what;
@@ -342,12 +358,18 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
     const struct {
         const char *txtName, *recName, *dir;
         std::vector<std::string> messages;
+        IoResult error = IoResult::Ok;
     } cases[] = {
-        {nullptr, "MATH10.REC", "", {"No such class", "File not found."}},
-        {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}},
-        {"MATH10.TXT", "MATH10.REC", "missing/", {"No such class", "Path not found."}},
+        {nullptr, "MATH10.REC", "", {"No such class", "File not found."}, IoResult::FileNotFound},
+        {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}, IoResult::FileNotFound},
+        {"MATH10.TXT",
+         "MATH10.REC",
+         "missing/",
+         {"No such class", "Path not found."},
+         IoResult::PathNotFound},
         {"math10.txt", "Math10.Rec", "", {}}, // copied from a FAT stick
-        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "MATH10.REC is not a regular file."}}, // a folder
+        // a folder: refused with its own message, not an I/O error
+        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "MATH10.REC is not a regular file."}},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -363,6 +385,7 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
         test::ScriptedMessages m;
         const LoadResult r = LoadClass(open, "MATH10", p, m);
         EXPECT_EQ(m.texts(), c.messages);
+        EXPECT_EQ(r.error, c.error);
         if (c.messages.empty()) {
             EXPECT_EQ(r, LoadOutcome::Loaded);
             EXPECT_EQ(open.students[1].name, "Ann");
