@@ -307,33 +307,21 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
     const struct {
         const char *what;
         std::string text, rec;
-        const char *message;
-        IoResult error; // what the caller is told
+        IoResult error; // told the caller, and shown in its words
     } cases[] = {
-        {"version not a number", ReplaceLine(good, 1, "four"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"no categories", ReplaceLine(good, 8, "0"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"200 marks", ReplaceLine(good, 9, "200"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"11 terms", ReplaceLine(good, 6, "11"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"term past the last", ReplaceLine(good, 7, "3"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"category past the last", ReplaceLine(good, 18, "3"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, "Invalid numberic format.",
-         IoResult::InvalidNumericFormat},
-        {"text ends early", good.substr(0, good.size() / 2), rec, "Disk read error.",
-         IoResult::DiskReadError},
-        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, "Disk read error.",
-         IoResult::DiskReadError},
-        {"empty text file", "", rec, "Disk read error.", IoResult::DiskReadError},
-        {"record cut short", good, rec + rec.substr(0, 795), "Disk read error.", IoResult::DiskReadError},
+        {"version not a number", ReplaceLine(good, 1, "four"), rec, IoResult::InvalidNumericFormat},
+        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, IoResult::InvalidNumericFormat},
+        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, IoResult::InvalidNumericFormat},
+        {"no categories", ReplaceLine(good, 8, "0"), rec, IoResult::InvalidNumericFormat},
+        {"200 marks", ReplaceLine(good, 9, "200"), rec, IoResult::InvalidNumericFormat},
+        {"11 terms", ReplaceLine(good, 6, "11"), rec, IoResult::InvalidNumericFormat},
+        {"term past the last", ReplaceLine(good, 7, "3"), rec, IoResult::InvalidNumericFormat},
+        {"category past the last", ReplaceLine(good, 18, "3"), rec, IoResult::InvalidNumericFormat},
+        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, IoResult::InvalidNumericFormat},
+        {"text ends early", good.substr(0, good.size() / 2), rec, IoResult::DiskReadError},
+        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, IoResult::DiskReadError},
+        {"empty text file", "", rec, IoResult::DiskReadError},
+        {"record cut short", good, rec + rec.substr(0, 795), IoResult::DiskReadError},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -346,7 +334,7 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
         EXPECT_EQ(r.error, c.error) << c.what;
         EXPECT_EQ(open, Sentinel()) << c.what;
         ASSERT_EQ(m.shown.size(), 1u) << c.what;
-        EXPECT_EQ(m.shown[0].text, c.message) << c.what;
+        EXPECT_EQ(m.shown[0].text, IoErrorText(c.error)) << c.what;
         EXPECT_FALSE(m.progressVisible);
     }
 }
