@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,9 +12,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -167,8 +170,60 @@ void HelpWindow::runSearch()
     }
 }
 
+// A modal dialog blocks every window but itself and its own (transient)
+// children. While one is open the help window becomes such a child, and it
+// follows the dialog on top as dialogs open and close.
+void HelpWindow::followModal(QWindow *closing)
+{
+    // Changing owner can block the window for a moment (the closing dialog
+    // is still listed), which must not send it back to that dialog.
+    if (m_following)
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
+    create();
+    QWindow *self = windowHandle();
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (closing && (!modal || modal == closing)) {
+        // Qt still counts the closing dialog as modal at this point: take the
+        // open modal window under it, its owner when that is one.
+        QList<QWindow *> open;
+        for (QWindow *w : QGuiApplication::topLevelWindows())
+            if (w != closing && w != self && w->isVisible() && w->modality() != Qt::NonModal)
+                open.append(w);
+        QWindow *owner = closing->transientParent();
+        modal = open.contains(owner) ? owner : open.value(0);
+    }
+    if (modal == self)
+        modal = nullptr;
+    if (!self || (self->transientParent() == modal && m_modal == modal))
+        return;
+    if (m_modal)
+        disconnect(m_modal, nullptr, this, nullptr);
+    m_modal = modal;
+    if (modal) {
+        connect(modal, &QWindow::visibleChanged, this, [this, modal](bool visible) {
+            if (visible)
+                return;
+            followModal(modal);
+            // Once Qt has let go of it, settle on its own idea of the top.
+            QMetaObject::invokeMethod(
+                this, [this] { followModal(); }, Qt::QueuedConnection);
+        });
+    }
+    self->setTransientParent(modal);
+}
+
+bool HelpWindow::event(QEvent *e)
+{
+    // A dialog opened while help is on show would shut it off until closed.
+    if (e->type() == QEvent::WindowBlocked && isVisible())
+        followModal();
+    return QWidget::event(e);
+}
+
 void HelpWindow::bringUp()
 {
+    followModal();
     show();
     raise();
     activateWindow();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 class QLineEdit;
 class QListWidget;
 class QTextBrowser;
+class QWindow;
 
 namespace vx
 {
@@ -40,9 +42,16 @@ public:
     int currentContext() const { return m_current; }
     QTextBrowser *browser() const { return m_browser; }
 
+protected:
+    bool event(QEvent *e) override;
+
 private:
     // Topics are read on first use, which keeps start-up quick.
     void loadTopics() const;
+    // Makes the window a transient of the modal dialog on top, so that the
+    // dialog neither blocks it nor covers it; closing is a modal window that
+    // is going away.
+    void followModal(QWindow *closing = nullptr);
     void runSearch();
     void openTopic(const HelpTopic &t);
     void bringUp();
@@ -56,6 +65,8 @@ private:
     QLineEdit *m_searchEdit;
     QListWidget *m_results;
     int m_current = 0;
+    QPointer<QWindow> m_modal; // the modal window followed
+    bool m_following = false;
 };
 
 // The topic that F1 should open for a widget: the helpContext property of

@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 
 #include <cerrno>
 #include <cstdlib>
@@ -276,19 +277,52 @@ bool PrintSetup::exec(QWidget *parent)
     QPrintDialog dialog(m_printer.get(), parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialog.exec() == QDialog::Accepted;
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    m_chosen = m_chosen || ok;
+    return ok;
 }
 
 void PrintSetup::usePdfFile(const QString &path)
 {
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(path);
+    printToPdf(path);
+    m_chosen = true;
 }
 
 void PrintSetup::usePrinter(const QString &name)
 {
     m_printer->setOutputFormat(QPrinter::NativeFormat);
     m_printer->setPrinterName(name);
+    m_chosen = true;
+}
+
+bool PrintSetup::choosePrinter()
+{
+    // A chosen printer that has since left the system is no choice any more.
+    // (Qt keeps such a printer valid: ask the print service.)
+    if (m_chosen && (m_printer->outputFormat() == QPrinter::PdfFormat ||
+                     QPrinterInfo::availablePrinterNames().contains(m_printer->printerName())))
+        return true;
+    m_chosen = false;
+    // Asked at every print, not once at start-up: printers come and go
+    // while the program runs.
+    QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        const QStringList all = QPrinterInfo::availablePrinterNames();
+        if (all.isEmpty())
+            return false;
+        name = all.first();
+    }
+    if (m_printer->outputFormat() != QPrinter::NativeFormat || m_printer->printerName() != name) {
+        m_printer->setOutputFormat(QPrinter::NativeFormat);
+        m_printer->setPrinterName(name);
+    }
+    return true;
+}
+
+void PrintSetup::printToPdf(const QString &path)
+{
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(path);
 }
 
 } // namespace vx

@@ -70,9 +70,19 @@ public:
     // A named CUPS queue.
     void usePrinter(const QString &name);
 
+    // Points the next document at the printer chosen in Print Setup or, with
+    // no choice made, at the system's default printer (its first one when it
+    // names no default). False when the system has no printer at all: the
+    // caller then names a PDF file with printToPdf.
+    bool choosePrinter();
+    // The next document goes to this PDF file. Unlike usePdfFile this is not
+    // a choice: the next print looks for a system printer again.
+    void printToPdf(const QString &path);
+
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QtPrintSink> m_sink;
+    bool m_chosen = false; // Print Setup confirmed, or a use... call
 };
 
 } // namespace vx

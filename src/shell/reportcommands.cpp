@@ -13,6 +13,10 @@
 #include "shell/vxmain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace vx
 {
@@ -30,7 +34,49 @@ void RestoreOrder(AppState &app, ReportsState &reports, const MarksCommandHooks 
         OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);
 }
 
+// The save dialog for the PDF file; empty when cancelled.
+QString AskPdfFile(QWidget *parent, const QString &suggested)
+{
+    QFileDialog dialog(parent, QStringLiteral("Print to PDF"));
+    dialog.setObjectName(QStringLiteral("PdfFileDialog"));
+    // Qt's own dialog, like every other dialog of the program.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF files (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QFileInfo at(suggested);
+    dialog.setDirectory(at.absolutePath());
+    dialog.selectFile(at.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 } // namespace
+
+bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports)
+{
+    if (app.work.PrintToFile || setup.choosePrinter())
+        return true;
+    const std::string name = app.cls.classname.empty() ? std::string("Veltrix") : app.cls.classname.str();
+    QString suggested;
+    if (!reports.pdfPath.isEmpty() && reports.pdfClass == name) {
+        suggested = reports.pdfPath;
+    } else {
+        const QString dir = reports.pdfPath.isEmpty()
+                                ? QFile::decodeName(QByteArray::fromStdString(app.work.classdir))
+                                : QFileInfo(reports.pdfPath).absolutePath();
+        suggested = QDir(dir).filePath(QString::fromStdString(name) + QStringLiteral(".pdf"));
+    }
+    const QString path = AskPdfFile(reports.dialogParent, suggested);
+    if (path.isEmpty())
+        return false;
+    reports.pdfPath = path;
+    reports.pdfClass = name;
+    setup.printToPdf(path);
+    return true;
+}
 
 void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
                        ReportsState &reports, TFvxdispst &dialog)
@@ -46,6 +92,8 @@ void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSe
 bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
                           ReportsState &reports, const TFvxdispst &dialog)
 {
+    if (!ChoosePrintTarget(app, setup, reports))
+        return false;
     reports.marks.orientation = "Portrait";
     PrintOutput out(print, app.work, msgs, &setup.sink());
     out.SetPrintOrientation(reports.marks.orientation);
@@ -67,6 +115,8 @@ bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print,
         [&] {
             if (!dialog.choose(CurrentClassPrintCaption(app.cls), TFvxprncc::helpCurrentClass, reports.marks,
                                print))
+                return;
+            if (!ChoosePrintTarget(app, setup, reports))
                 return;
             const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
             const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
@@ -94,6 +144,8 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
                 return;
             const std::vector<std::string> names = hooks.pickClasses(caption);
             if (names.empty())
+                return;
+            if (!ChoosePrintTarget(app, setup, reports))
                 return;
             const bool hadClass = app.cls.classopen;
             const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;
@@ -125,9 +177,13 @@ void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, Prin
                            PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
                            TFvxfilopn &picker, std::function<void()> refresh)
 {
+    reports.dialogParent = &window;
     if (HelpWindow *help = window.helpWindow()) {
-        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
-        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
+        // The program's assembly may have wired these already: one topic opening per press.
+        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext,
+                         Qt::UniqueConnection);
+        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext,
+                         Qt::UniqueConnection);
     }
     auto hooks = std::make_shared<MarksCommandHooks>();
     hooks->sortKey = [&window] {

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +31,19 @@ class TFvxprncc;
 struct ReportsState {
     MarksReportOptions marks;
     RandomPick pick = ClockSeededPick();
+    // The PDF file last chosen when the system had no printer, and the class
+    // it was chosen for; the next question starts from it.
+    QString pdfPath;
+    std::string pdfClass;
+    // Parent of the PDF file question (the main window once installed).
+    QWidget *dialogParent = nullptr;
 };
+
+// Settles where the next printout goes, after the report's own dialog: the
+// print file when "Print to File" is on, else the printer of Print Setup or
+// the system's default printer, else a PDF file the teacher names in a save
+// dialog (object name "PdfFileDialog"). False when that question is cancelled.
+bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports);
 
 // What the marks commands need from the main window and the class picker.
 struct MarksCommandHooks {

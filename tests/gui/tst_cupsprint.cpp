@@ -2,6 +2,8 @@
 // server (scripts/cups-test-env.sh) and read back from the PDF cups-pdf makes.
 #include "platform/printchannel.h"
 #include "print/printoutput.h"
+#include "shell/reportcommands.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QDateTime>
@@ -35,6 +37,37 @@ private:
         // cups-pdf writes into the job owner's home, as its configuration says.
         const passwd *pw = getpwuid(getuid());
         return QString::fromLocal8Bit(pw ? pw->pw_dir : qgetenv("HOME").constData()) + "/PDF";
+    }
+
+    // The text of the PDF the queue made, after start, for the job that
+    // prints marker; empty, after a failure, when none came. Other runs may
+    // print into the same folder, and cups-pdf writes its file in pieces:
+    // a file counts once it parses and holds the marker.
+    QString queueText(const QDateTime &start, const QString &marker)
+    {
+        for (int i = 0; i < 300; ++i) {
+            QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
+            while (it.hasNext()) {
+                QFileInfo fi(it.next());
+                if (fi.lastModified() < start || fi.size() == 0 || m_made.contains(fi.filePath()))
+                    continue;
+                QProcess p;
+                p.start("pdftotext", {"-layout", fi.filePath(), "-"});
+                p.waitForFinished(60000);
+                const QString text = QString::fromUtf8(p.readAllStandardOutput());
+                if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && text.contains(marker)) {
+                    m_made << fi.filePath();
+                    return text;
+                }
+            }
+            QTest::qWait(100);
+        }
+        QFile log(m_dir.filePath("log/error_log"));
+        log.open(QIODevice::ReadOnly);
+        QTest::qFail(
+            qPrintable("no PDF with " + marker + " from the queue in " + HomePdfDir() + "\n" + log.readAll()),
+            __FILE__, __LINE__);
+        return {};
     }
 
 private slots:
@@ -90,29 +123,8 @@ private slots:
         }));
         QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
 
-        // The queue works in the background; wait for its file.
-        QString pdf;
-        for (int i = 0; i < 300 && pdf.isEmpty(); ++i) {
-            QDirIterator it(HomePdfDir(), {"*Veltrix*.pdf"}, QDir::Files);
-            while (it.hasNext()) {
-                QFileInfo fi(it.next());
-                if (fi.lastModified() >= start && fi.size() > 0)
-                    pdf = fi.filePath();
-            }
-            if (pdf.isEmpty())
-                QTest::qWait(100);
-        }
-        if (pdf.isEmpty()) {
-            QFile log(m_dir.filePath("log/error_log"));
-            log.open(QIODevice::ReadOnly);
-            QFAIL(qPrintable("no PDF from the queue in " + HomePdfDir() + "\n" + log.readAll()));
-        }
-        m_made << pdf;
-        QTest::qWait(500); // let cups-pdf finish writing
-        QProcess p;
-        p.start("pdftotext", {"-layout", pdf, "-"});
-        QVERIFY(p.waitForFinished(60000));
-        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const QString text = queueText(start, "CUPS CHECK");
+        QVERIFY(!text.isEmpty());
         QStringList pages = text.split('\f');
         QVERIFY2(pages.size() >= 2, qPrintable(text));
         QVERIFY2(pages[0].contains("CUPS CHECK") && pages[0].contains("TERM 1"), qPrintable(text));
@@ -126,6 +138,54 @@ private slots:
                              }),
                  qPrintable(text));
         QVERIFY2(pages[1].contains("PAGE TWO"), qPrintable(text));
+    }
+
+    // Without Print Setup a print command goes to the system's default
+    // printer, without asking anything.
+    void printCommandUsesTheDefaultPrinterWithoutPrintSetup()
+    {
+        QCOMPARE(QPrinterInfo::defaultPrinterName(), QStringLiteral("VeltrixPDF"));
+        QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+        AppState app;
+        app.work.PrintToFile = false;
+        app.cls.classopen = true;
+        app.cls.classname = "MATH10";
+        PrintState print;
+        ReportsState reports;
+        test::ScriptedMessages msgs;
+        PrintSetup setup;
+        {
+            test::ModalScript noQuestions(2000); // rejects any dialog that shows
+            QVERIFY(ChoosePrintTarget(app, setup, reports));
+            QVERIFY(!noQuestions.timedOut());
+        }
+        QCOMPARE(setup.printer().outputFormat(), QPrinter::NativeFormat);
+        QCOMPARE(setup.printer().printerName(), QStringLiteral("VeltrixPDF"));
+        PrintOutput out(print, app.work, msgs, &setup.sink());
+        QVERIFY(PrintSingleClass(out, msgs, "Portrait", [](PrintOutput &o) {
+            o.write("DEFAULT QUEUE");
+            o.writeLn();
+        }));
+        QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
+        QVERIFY(!queueText(start, "DEFAULT QUEUE").isEmpty());
+    }
+
+    // A printer chosen once and removed since gives way to the default.
+    void aChosenPrinterThatIsGoneGivesWayToTheDefault()
+    {
+        auto lpadmin = [](const QStringList &args) {
+            QProcess p;
+            p.start("lpadmin", args);
+            return p.waitForFinished(30000) && p.exitCode() == 0;
+        };
+        QVERIFY(lpadmin({"-p", "VeltrixGone", "-E", "-v", "cups-pdf:/", "-P",
+                         "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"}));
+        PrintSetup gone;
+        gone.usePrinter("VeltrixGone");
+        QCOMPARE(gone.printer().printerName(), QStringLiteral("VeltrixGone"));
+        QVERIFY(lpadmin({"-x", "VeltrixGone"}));
+        QVERIFY(gone.choosePrinter());
+        QCOMPARE(gone.printer().printerName(), QStringLiteral("VeltrixPDF"));
     }
 };
 

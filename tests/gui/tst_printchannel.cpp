@@ -113,6 +113,8 @@ private:
 private slots:
     void initTestCase()
     {
+        // No printer, whatever the machine has: a CUPS server that is not there.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath("no-cups.sock")));
         if (QStandardPaths::findExecutable("pdftotext").isEmpty())
             QSKIP("pdftotext missing: install poppler-utils (scripts/deps.sh test)");
         QVERIFY(m_dir.isValid());
@@ -247,6 +249,30 @@ private slots:
         PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
         QVERIFY(!out.OpenPrintOutput());
         QCOMPARE(m_msgs.texts(), std::vector<std::string>{"Path not found."});
+    }
+
+    // With no printer nothing is chosen until Print Setup or a use... call:
+    // a PDF named for one print is not kept as the choice.
+    void withoutAPrinterOnlyAChoiceIsKept()
+    {
+        m_msgs.shown.clear();
+        m_work.PrintToFile = false;
+        PrintSetup setup;
+        QVERIFY(!setup.choosePrinter());
+        const QString once = m_dir.filePath("once.pdf");
+        setup.printToPdf(once);
+        {
+            PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
+            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [](PrintOutput &o) { o.write("ONCE"); }));
+        }
+        QVERIFY(m_msgs.shown.empty());
+        QVERIFY(Run("pdftotext", {once, "-"}).contains("ONCE"));
+        QVERIFY(!setup.choosePrinter());
+
+        const QString chosen = m_dir.filePath("chosen.pdf");
+        setup.usePdfFile(chosen);
+        QVERIFY(setup.choosePrinter());
+        QCOMPARE(setup.printer().outputFileName(), chosen);
     }
 };
 

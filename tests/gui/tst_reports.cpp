@@ -7,12 +7,15 @@
 #include "platform/printchannel.h"
 #include "shell/reportcommands.h"
 #include "shell/vxmain.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,7 +113,48 @@ class TestReports : public QObject
 
     QString printFile() const { return dir.path() + QStringLiteral("/LOG.TXT"); }
 
+    // Runs one print command of the table below: its own dialog answered
+    // with OK, then pdfStep on the PDF file question. False when nothing
+    // printed; unanswered counts the steps never reached.
+    bool runPrintCommand(const QString &command, test::ModalScript::Step pdfStep, int &unanswered)
+    {
+        test::ModalScript script;
+        MarksCommandHooks hooks;
+        hooks.pickClasses = [](const QString &) { return std::vector<std::string>{"MATH10"}; };
+        hooks.loadBatch = [](const std::string &, classrec &into) {
+            FillTwoTermClass(into);
+            return true;
+        };
+        bool printed = false;
+        if (command == "statistics") {
+            TFvxdispst statistics(app, msgs);
+            script.then("Fvxdispst", [](QDialog &d) { Click(&d, "BnPrint"); }).then("PdfFileDialog", pdfStep);
+            printed = statistics.exec() == TFvxdispst::PrintChosen &&
+                      PrintShownStatistics(app, msgs, print, *setup, reports, statistics);
+        } else {
+            TFvxprncc marks(app);
+            script.then("Fvxprncc", [](QDialog &d) { Click(&d, "BbOk"); }).then("PdfFileDialog", pdfStep);
+            if (command == "current class") {
+                printed = PrintMarksForCurrentClass(app, msgs, print, *setup, reports, marks, hooks);
+            } else {
+                app.cls.saved = true; // no unsaved-class question in the way
+                printed = !PrintMarksForMultipleClasses(app, msgs, print, *setup, reports, marks, hooks)
+                               .printed.empty();
+            }
+        }
+        unanswered = script.remaining();
+        return printed;
+    }
+
+    static bool IsPdf(const QString &path) { return ReadAll(path).startsWith("%PDF-"); }
+
 private slots:
+    void initTestCase()
+    {
+        // No printer, whatever the machine has: a CUPS server that is not there.
+        qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-cups.sock")));
+    }
+
     void init()
     {
         app = AppState{};
@@ -439,6 +483,76 @@ private slots:
         QVERIFY(!ClassDirectoryBatchLoader(app, print, msgs)("NOSUCH", into));
         QCOMPARE(msgs.texts(),
                  (std::vector<std::string>{"NOSUCH: No such class", "NOSUCH: File not found."}));
+    }
+
+    void withoutAPrinterEveryPrintCommandAsksForAPdfFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("marks for current class") << "current class";
+        QTest::newRow("marks for multiple classes") << "multiple classes";
+        QTest::newRow("statistics") << "statistics";
+    }
+
+    void withoutAPrinterEveryPrintCommandAsksForAPdfFile()
+    {
+        QFETCH(QString, command);
+        FillTwoTermClass(app.cls);
+        app.work.PrintToFile = false;
+        const QString classDir = QDir(dir.path()).canonicalPath();
+        const QString other = classDir + "/printed/term2.pdf";
+        QVERIFY(QDir().mkpath(classDir + "/printed"));
+        QFile::remove(classDir + "/MATH10.pdf");
+        QFile::remove(other);
+
+        // First print: the question starts at CLASSNAME.pdf in the class directory.
+        QString offered, offeredIn;
+        auto look = [&](QDialog &d) {
+            offeredIn = static_cast<QFileDialog &>(d).directory().canonicalPath();
+            offered = d.findChild<QLineEdit *>("fileNameEdit")->text();
+        };
+        int unanswered = -1;
+        QVERIFY(runPrintCommand(
+            command,
+            [&](QDialog &d) {
+                look(d);
+                d.accept();
+            },
+            unanswered));
+        QCOMPARE(unanswered, 0);
+        QCOMPARE(offeredIn, classDir);
+        QCOMPARE(offered, QStringLiteral("MATH10.pdf"));
+        QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
+        QVERIFY(IsPdf(classDir + "/MATH10.pdf"));
+
+        // Another name chosen once is offered again for the rest of the run.
+        QVERIFY(runPrintCommand(
+            command,
+            [&](QDialog &d) {
+                // Typed over the offered name, as a teacher would.
+                auto *name = d.findChild<QLineEdit *>("fileNameEdit");
+                name->selectAll();
+                QTest::keyClicks(name, other);
+                d.accept();
+            },
+            unanswered));
+        QCOMPARE(unanswered, 0);
+        QVERIFY(IsPdf(other));
+
+        // Cancelling the question ends the command without a word.
+        const QDateTime before = QFileInfo(other).lastModified();
+        QVERIFY(!runPrintCommand(
+            command,
+            [&](QDialog &d) {
+                look(d);
+                d.reject();
+            },
+            unanswered));
+        QCOMPARE(unanswered, 0);
+        QCOMPARE(offeredIn, classDir + "/printed");
+        QCOMPARE(offered, QStringLiteral("term2.pdf"));
+        QVERIFY2(msgs.shown.empty(), msgs.shown.empty() ? "" : msgs.shown[0].text.c_str());
+        QCOMPARE(QFileInfo(other).lastModified(), before);
+        QVERIFY(!QFile::exists(printFile()));
     }
 
     void mainWindowItemsRunTheCommands()
