@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     vx::classrec c;
     vx::TextHeader h;
-    if (vx::ParseClassFiles(text, records, "MARIGOLD", c, h) != 0)
+    if (!vx::ParseClassFiles(text, records, "MARIGOLD", c, h).ok())
         return 0;
     const std::string line = "AB";
     const std::string t1 = vx::WriteClassText(c, line), r1 = vx::WriteStudentRecords(c);
     vx::classrec c2;
-    if (vx::ParseClassFiles(t1, r1, "MARIGOLD", c2, h) != 0)
+    if (!vx::ParseClassFiles(t1, r1, "MARIGOLD", c2, h).ok())
         __builtin_trap();
     if (vx::WriteClassText(c2, line) != t1 || vx::WriteStudentRecords(c2) != r1)
         __builtin_trap();

@@ -18,13 +18,16 @@ namespace
 class NullSink : public vx::PrintSink
 {
 public:
-    int open(vx::PageOrientation, const vx::PrintFont &, const std::string &) override { return 0; }
+    vx::IoResult open(vx::PageOrientation, const vx::PrintFont &, const std::string &) override
+    {
+        return vx::IoResult::Ok;
+    }
     void setFont(const vx::PrintFont &) override {}
-    int writeText(std::string_view) override { return 0; }
-    int endLine() override { return 0; }
-    int formFeed() override { return 0; }
-    int carriageReturn() override { return 0; }
-    int close() override { return 0; }
+    vx::IoResult writeText(std::string_view) override { return vx::IoResult::Ok; }
+    vx::IoResult endLine() override { return vx::IoResult::Ok; }
+    vx::IoResult formFeed() override { return vx::IoResult::Ok; }
+    vx::IoResult carriageReturn() override { return vx::IoResult::Ok; }
+    vx::IoResult close() override { return vx::IoResult::Ok; }
     void abort() override {}
 };
 
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static auto c = std::make_unique<classrec>();
     *c = classrec{};
     TextHeader h;
-    if (ParseClassFiles(all.substr(0, textLen), all.substr(textLen), "MARIGOLD", *c, h) != 0)
+    if (!ParseClassFiles(all.substr(0, textLen), all.substr(textLen), "MARIGOLD", *c, h).ok())
         return 0;
 
     const std::uint8_t flags = data[size - 1];

@@ -13,17 +13,20 @@ namespace
 
 struct MemorySink : vx::PrintSink {
     std::string bytes;
-    int open(vx::PageOrientation, const vx::PrintFont &, const std::string &) override { return 0; }
+    vx::IoResult open(vx::PageOrientation, const vx::PrintFont &, const std::string &) override
+    {
+        return vx::IoResult::Ok;
+    }
     void setFont(const vx::PrintFont &) override {}
-    int writeText(std::string_view t) override
+    vx::IoResult writeText(std::string_view t) override
     {
         bytes += vx::Utf8ToCp437(t);
-        return 0;
+        return vx::IoResult::Ok;
     }
-    int endLine() override { return bytes += "\r\n", 0; }
-    int formFeed() override { return bytes += '\f', 0; }
-    int carriageReturn() override { return bytes += '\r', 0; }
-    int close() override { return 0; }
+    vx::IoResult endLine() override { return bytes += "\r\n", vx::IoResult::Ok; }
+    vx::IoResult formFeed() override { return bytes += '\f', vx::IoResult::Ok; }
+    vx::IoResult carriageReturn() override { return bytes += '\r', vx::IoResult::Ok; }
+    vx::IoResult close() override { return vx::IoResult::Ok; }
     void abort() override {}
 };
 

@@ -14,8 +14,6 @@ namespace vx
 namespace
 {
 
-constexpr int ReadError = 100;
-constexpr int BadNumber = 106;
 constexpr std::size_t TextWidth = 20;
 
 // Reads the items of one text file in order; the first failure sticks.
@@ -23,7 +21,7 @@ class ItemReader
 {
 public:
     explicit ItemReader(TextLines &in) : m_in(in) {}
-    int code = 0;
+    IoResult code = IoResult::Ok;
 
     std::string str()
     {
@@ -39,7 +37,7 @@ public:
             return 0.0;
         auto v = ParseFileReal(line);
         if (!v) {
-            code = BadNumber;
+            code = IoResult::InvalidNumericFormat;
             return 0.0;
         }
         return ToReal48(*v);
@@ -51,7 +49,7 @@ public:
             return 0;
         auto v = ParseFileInt(line);
         if (!v || *v < lo || *v > hi) {
-            code = BadNumber;
+            code = IoResult::InvalidNumericFormat;
             return 0;
         }
         return *v;
@@ -61,10 +59,10 @@ public:
 private:
     bool take(std::string_view &line)
     {
-        if (code != 0)
+        if (code != IoResult::Ok)
             return false;
         if (!m_in.next(line)) {
-            code = ReadError;
+            code = IoResult::DiskReadError;
             return false;
         }
         return true;
@@ -158,28 +156,28 @@ bool TextLines::next(std::string_view &line)
     return true;
 }
 
-int ReadClassTextHeader(TextLines &in, const std::string &fallbackPassword, TextHeader &h)
+IoResult ReadClassTextHeader(TextLines &in, const std::string &fallbackPassword, TextHeader &h)
 {
     ItemReader r(in);
     // the version is compared as it was read, not as a stored real
     std::string_view line;
     if (!in.next(line))
-        return ReadError;
+        return IoResult::DiskReadError;
     auto v = ParseFileReal(line);
     if (!v)
-        return BadNumber;
+        return IoResult::InvalidNumericFormat;
     h.version = *v;
     h.password = "NOPASSWORD";
     if (h.version > 2.99) {
         const std::string line2 = r.str();
-        if (r.code != 0)
+        if (r.code != IoResult::Ok)
             return r.code;
         // a line too short to hold one character protects the class like an empty one
         h.password = DecodePassword(line2);
         if (h.password.empty())
             h.password = FallbackPassword(fallbackPassword);
     }
-    return 0;
+    return IoResult::Ok;
 }
 
 int RecordSizeForVersion(double v)
@@ -193,7 +191,7 @@ int RecordSizeForVersion(double v)
     return 0;
 }
 
-int ReadClassTextBody(TextLines &in, double version, classrec &c)
+IoResult ReadClassTextBody(TextLines &in, double version, classrec &c)
 {
     ItemReader r(in);
     const std::string name = r.str();
@@ -204,10 +202,10 @@ int ReadClassTextBody(TextLines &in, double version, classrec &c)
     c.numofcats = r.integer(1, MaxCats);
     const int markLimit = RecordSizeForVersion(version) == RecordSize30 ? 40 : MaxMarks;
     c.numofmarks = r.integer(0, markLimit);
-    if (r.code != 0)
+    if (r.code != IoResult::Ok)
         return r.code;
     if (c.currentterm > c.numofterms)
-        return BadNumber;
+        return IoResult::InvalidNumericFormat;
     if (IsValidClassName(name))
         c.classname = UpperCase(name);
     for (int k = 1; k <= c.numofcats; ++k) {
@@ -221,8 +219,8 @@ int ReadClassTextBody(TextLines &in, double version, classrec &c)
         c.markdesc[k] = desc.empty() ? std::string("NONE") : desc;
         c.marktotal[k] = r.real();
         const int16_t cat = r.integer(-1, c.numofcats);
-        if (r.code == 0 && cat == 0)
-            return BadNumber;
+        if (r.code == IoResult::Ok && cat == 0)
+            return IoResult::InvalidNumericFormat;
         c.markcat[k] = cat;
         c.markavg[k] = r.real();
     }
@@ -261,18 +259,18 @@ int ReadClassTextBody(TextLines &in, double version, classrec &c)
     return r.code;
 }
 
-int ReadStudentRecords(std::string_view data, int recordSize, classrec &c)
+IoResult ReadStudentRecords(std::string_view data, int recordSize, classrec &c)
 {
     const RecordLayout *layout = RecordLayoutOfSize(recordSize);
     if (!layout)
-        return ReadError;
+        return IoResult::DiskReadError;
     const RecordLayout &l = *layout;
     const auto size = static_cast<std::size_t>(recordSize);
     c.numofstudents = 0;
     std::size_t pos = 0;
     while (pos < data.size() && c.numofstudents < MaxStudents) {
         if (data.size() - pos < size)
-            return ReadError;
+            return IoResult::DiskReadError;
         const auto *p = reinterpret_cast<const uint8_t *>(data.data() + pos);
         studentrec &s = c.students[c.numofstudents + 1];
         s.Clear();
@@ -298,7 +296,7 @@ int ReadStudentRecords(std::string_view data, int recordSize, classrec &c)
         ++c.numofstudents;
         pos += size;
     }
-    return 0;
+    return IoResult::Ok;
 }
 
 std::string WriteClassText(const classrec &c, const std::string &passwordLine)
@@ -391,24 +389,22 @@ std::string WriteStudentRecords(const classrec &c)
     return out;
 }
 
-int ParseClassFiles(std::string_view text, std::string_view records, const std::string &fallbackPassword,
-                    classrec &out, TextHeader &h)
+ParseResult ParseClassFiles(std::string_view text, std::string_view records,
+                            const std::string &fallbackPassword, classrec &out, TextHeader &h)
 {
     TextLines in(text);
-    int code = ReadClassTextHeader(in, fallbackPassword, h);
-    if (code != 0)
-        return code;
+    if (IoResult r = ReadClassTextHeader(in, fallbackPassword, h); r != IoResult::Ok)
+        return {r};
     const int size = RecordSizeForVersion(h.version);
     if (size == 0)
-        return IncompatibleVersion;
+        return {IoResult::Ok, true};
     out.ResetForLoading();
     out.ResetStudents();
     out.fileversion = h.version;
     out.password = h.password;
-    code = ReadClassTextBody(in, h.version, out);
-    if (code != 0)
-        return code;
-    return ReadStudentRecords(records, size, out);
+    if (IoResult r = ReadClassTextBody(in, h.version, out); r != IoResult::Ok)
+        return {r};
+    return {ReadStudentRecords(records, size, out)};
 }
 
 } // namespace vx

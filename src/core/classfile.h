@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/classrec.h"
+#include "core/ioresult.h"
 #include "core/recordlayout.h"
 
 #include <cstddef>
@@ -12,9 +13,6 @@
 
 namespace vx
 {
-
-// Returned by ParseClassFiles for a version that no rule accepts.
-constexpr int IncompatibleVersion = -1;
 
 constexpr int RecordSize40 = RecordLayout40.size;
 constexpr int RecordSize31 = RecordLayout31.size;
@@ -46,25 +44,33 @@ struct TextHeader {
 };
 
 // Version line and password line; an empty password line gives fallback.
-// Returns 0 or an I/O result code.
-int ReadClassTextHeader(TextLines &in, const std::string &fallbackPassword, TextHeader &h);
+// A malformed line gives InvalidNumericFormat, a missing one DiskReadError.
+IoResult ReadClassTextHeader(TextLines &in, const std::string &fallbackPassword, TextHeader &h);
 // Record size for a version, 0 when the version cannot be read.
 int RecordSizeForVersion(double version);
 // Everything after the password line, into c (which the caller has reset).
 // c.classname is taken from the file only when it is a valid class name.
-int ReadClassTextBody(TextLines &in, double version, classrec &c);
+IoResult ReadClassTextBody(TextLines &in, double version, classrec &c);
 // Students until the data ends or MaxStudents are read; sets numofstudents.
 // A record cut short is a read error.
-int ReadStudentRecords(std::string_view data, int recordSize, classrec &c);
+IoResult ReadStudentRecords(std::string_view data, int recordSize, classrec &c);
 
 // The text file of version 4.0 with the given (already encoded) password line.
 std::string WriteClassText(const classrec &c, const std::string &passwordLine);
 // The record file of version 4.0.
 std::string WriteStudentRecords(const classrec &c);
 
-// Both files into a fresh record, without prompts (fuzzing and tools).
-// Returns 0, an I/O result code or IncompatibleVersion; h gets the header.
-int ParseClassFiles(std::string_view text, std::string_view records, const std::string &fallbackPassword,
-                    classrec &out, TextHeader &h);
+// What ParseClassFiles found: the I/O error of a malformed file, or a
+// version no rule reads (error stays Ok then).
+struct ParseResult {
+    IoResult error = IoResult::Ok;
+    bool incompatibleVersion = false;
+    bool ok() const { return error == IoResult::Ok && !incompatibleVersion; }
+};
+
+// Both files into a fresh record, without prompts (fuzzing and tools); h
+// gets the header.
+ParseResult ParseClassFiles(std::string_view text, std::string_view records,
+                            const std::string &fallbackPassword, classrec &out, TextHeader &h);
 
 } // namespace vx

@@ -359,10 +359,11 @@ int RecoverLocked(const fs::path &dir, const std::string &N, ClassLock &lock, Cl
     return 0;
 }
 
-void ShowNoSuchClass(Messages &m, int code)
+LoadResult ShowNoSuchClass(Messages &m, IoResult error)
 {
     m.ShowMessage(MessageKind::Warning, "No such class");
-    ShowIoError(m, code);
+    ShowIoError(m, error);
+    return {LoadOutcome::Failed, error};
 }
 
 void ShowClassInUse(Messages &m, const std::string &N)
@@ -379,24 +380,24 @@ std::string Printable(std::string_view s)
     return r;
 }
 
-int OpenErrorCode(int err, const fs::path &dir)
+IoResult OpenError(int err, const fs::path &dir)
 {
     std::error_code ec;
-    const int code = IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
-    return code == 101 ? 100 : code; // nothing is written while loading
+    const IoResult r = IoResultFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    // nothing is written while loading
+    return r == IoResult::DiskWriteError ? IoResult::DiskReadError : r;
 }
 
 // Refuses a class file that is not a regular file or too large, naming it,
 // or shows the I/O error of the failure.
-void ShowReadFailure(Messages &m, int err, const std::string &file, const fs::path &dir)
+LoadResult ShowReadFailure(Messages &m, int err, const std::string &file, const fs::path &dir)
 {
+    if (err != NotRegularFile && err != EFBIG)
+        return ShowNoSuchClass(m, OpenError(err, dir));
     m.ShowMessage(MessageKind::Warning, "No such class");
-    if (err == NotRegularFile)
-        m.ShowMessage(MessageKind::Error, file + " is not a regular file.");
-    else if (err == EFBIG)
-        m.ShowMessage(MessageKind::Error, file + " is too large for a class file.");
-    else
-        ShowIoError(m, OpenErrorCode(err, dir));
+    m.ShowMessage(MessageKind::Error,
+                  file + (err == EFBIG ? " is too large for a class file." : " is not a regular file."));
+    return {LoadOutcome::Failed, IoResult::Ok};
 }
 
 // The spellings of a name a class file usually has, tried before the
@@ -501,13 +502,11 @@ std::string MountPointOf(const std::string &directory)
     return p.string();
 }
 
-LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m)
+LoadResult LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m)
 {
     const fs::path dir(params.directory.empty() ? "." : params.directory);
-    if (!IsPlainName(N) || !IsExtension(params.recext) || !IsExtension(params.txtext)) {
-        ShowNoSuchClass(m, 2);
-        return LoadOutcome::Failed;
-    }
+    if (!IsPlainName(N) || !IsExtension(params.recext) || !IsExtension(params.txtext))
+        return ShowNoSuchClass(m, IoResult::FileNotFound);
 
     // Both files are read under the class's lock, after any unfinished
     // save is completed; the password prompt comes after the lock is gone.
@@ -517,17 +516,14 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
     {
         ClassLock lock;
         if (int e = lock.acquire(dir, UpperCase(N), ClassLockWaitMs, {})) {
-            if (e == EWOULDBLOCK)
-                ShowClassInUse(m, UpperCase(N));
-            else
-                ShowNoSuchClass(m, OpenErrorCode(e, dir));
-            return LoadOutcome::Failed;
+            if (e != EWOULDBLOCK)
+                return ShowNoSuchClass(m, OpenError(e, dir));
+            ShowClassInUse(m, UpperCase(N));
+            return {LoadOutcome::Failed, IoResult::Ok};
         }
         ClassView view;
-        if (int e = RecoverLocked(dir, UpperCase(N), lock, &view)) {
-            ShowNoSuchClass(m, IoCodeFromErrno(e));
-            return LoadOutcome::Failed;
-        }
+        if (int e = RecoverLocked(dir, UpperCase(N), lock, &view))
+            return ShowNoSuchClass(m, IoResultFromErrno(e));
         const auto txtName = FindClassFile(dir, txtFile, view);
         txtErr = txtName ? ReadRegularFile((dir / *txtName).string(), MaxTextBytes, text) : ENOENT;
         if (txtName && !view.moved.count(UpperCase(txtFile)))
@@ -544,15 +540,13 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
         }
     }
 
-    if (txtErr != 0) {
-        ShowReadFailure(m, txtErr, txtFile, dir);
-        return LoadOutcome::Failed;
-    }
+    if (txtErr != 0)
+        return ShowReadFailure(m, txtErr, txtFile, dir);
     TextLines in(text);
     TextHeader header;
-    if (int code = ReadClassTextHeader(in, params.fallbackpassword, header)) {
-        ShowIoError(m, code);
-        return LoadOutcome::Failed;
+    if (IoResult r = ReadClassTextHeader(in, params.fallbackpassword, header); r != IoResult::Ok) {
+        ShowIoError(m, r);
+        return {LoadOutcome::Failed, r};
     }
 
     // password gate
@@ -560,22 +554,20 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
         if (!params.pwoptionondef) {
             ShowMessageLines(m, MessageKind::Warning, "Class " + N + " is password-protected.",
                              "Turn on Password Prompt in Display/Options/System.", "");
-            return LoadOutcome::Cancelled;
+            return {LoadOutcome::Cancelled};
         }
         if (!CheckClassPassword(header.password, N, params.batch, params.batchpassword, m))
-            return LoadOutcome::Cancelled;
+            return {LoadOutcome::Cancelled};
     }
 
     const int recordSize = RecordSizeForVersion(header.version);
     if (recordSize == 0) {
         m.ShowMessage(MessageKind::Error, N + " - Incompatible version.");
-        return LoadOutcome::Cancelled;
+        return {LoadOutcome::Cancelled};
     }
 
-    if (recErr != 0) {
-        ShowReadFailure(m, recErr, recFile, dir);
-        return LoadOutcome::Failed;
-    }
+    if (recErr != 0)
+        return ShowReadFailure(m, recErr, recFile, dir);
     records.resize(std::min(records.size(), static_cast<std::size_t>(recordSize) * MaxStudents));
 
     if (!params.batch)
@@ -587,15 +579,15 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
     c.classname = N;
     c.fileversion = header.version;
     c.password = header.password;
-    int code = ReadClassTextBody(in, header.version, c);
-    if (code == 0)
-        code = ReadStudentRecords(records, recordSize, c);
+    IoResult read = ReadClassTextBody(in, header.version, c);
+    if (read == IoResult::Ok)
+        read = ReadStudentRecords(records, recordSize, c);
     if (!params.batch)
         m.HideProgress();
-    if (code != 0) {
+    if (read != IoResult::Ok) {
         m.SetBusy(false);
-        ShowIoError(m, code);
-        return LoadOutcome::Failed;
+        ShowIoError(m, read);
+        return {LoadOutcome::Failed, read};
     }
     // A copy made in a file manager keeps the name inside its text file;
     // it is the class it was opened as, so that saving it does not
@@ -628,7 +620,7 @@ LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &pa
     c.ResetOrder();
     open = std::move(c);
     m.SetBusy(false);
-    return LoadOutcome::Loaded;
+    return {LoadOutcome::Loaded};
 }
 
 std::string PasswordToSave(const classrec &c)
@@ -733,19 +725,19 @@ bool MayReplace(const fs::path &p)
 
 } // namespace
 
-bool SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
-               const SaveParams &params, Messages &m)
+SaveResult SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
+                     const SaveParams &params, Messages &m)
 {
     const std::string name = UpperCase(targetName);
     const fs::path dir(params.directory.empty() ? "." : params.directory);
     if (!IsExtension(params.recext) || !IsExtension(params.txtext)) {
-        ShowIoError(m, 5);
-        return false;
+        ShowIoError(m, IoResult::FileAccessDenied);
+        return {false, IoResult::FileAccessDenied};
     }
     if (!IsValidClassName(name)) {
         m.ShowMessage(MessageKind::Error,
                       "Invalid class name \"" + Printable(targetName) + "\": 1 to 8 letters, digits or -.");
-        return false;
+        return {};
     }
     c.password = passwordToSave.empty() ? NoPassword : UpperCase(passwordToSave);
 
@@ -768,12 +760,12 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
     }
     const std::string drive = MountPointOf(dir.string());
     if (!free) {
-        ShowIoError(m, 15);
-        return false;
+        ShowIoError(m, IoResult::InvalidDriveNumber);
+        return {false, IoResult::InvalidDriveNumber};
     }
     if (*free <= required) {
         m.ShowMessage(MessageKind::Error, "Not enough disk space in drive " + drive);
-        return false;
+        return {};
     }
 
     m.ShowProgress("Saving " + name + " to drive " + drive + " . . .");
@@ -789,7 +781,7 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
     if (e == EWOULDBLOCK) {
         m.HideProgress();
         ShowClassInUse(m, name);
-        return false;
+        return {};
     }
     if (e == 0)
         e = RecoverLocked(dir, name, lock, nullptr);
@@ -845,15 +837,19 @@ bool SaveClass(classrec &c, const std::string &targetName, const std::string &pa
         e = CommitFiles(dir, name, files, drops, lock, params.fault);
     }
     lock.release();
+    SaveResult result{e == 0};
     if (e == 0) {
         c.saved = true;
     } else {
-        const int code = IoCodeFromErrno(e);
-        ShowIoError(m, code == 100 ? 101 : code); // every failure here is one of writing
+        result.error = IoResultFromErrno(e);
+        // every failure here is one of writing
+        if (result.error == IoResult::DiskReadError)
+            result.error = IoResult::DiskWriteError;
+        ShowIoError(m, result.error);
     }
     c.classname = name;
     m.HideProgress();
-    return e == 0;
+    return result;
 }
 
 } // namespace vx

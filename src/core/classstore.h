@@ -34,11 +34,20 @@ struct LoadParams {
 
 enum class LoadOutcome { Loaded, Cancelled, Failed };
 
+// How a load ended, and the I/O error behind a failure: Ok when it failed
+// or was cancelled for another reason (the class in use, a file that is no
+// class file, a password), which has been shown on its own.
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::Failed;
+    IoResult error = IoResult::Ok;
+    bool operator==(LoadOutcome o) const { return outcome == o; }
+};
+
 // Loads class N from params.directory into a fresh record; `open` is
 // replaced only when the whole class was read. Refusals and failures are
 // reported through m and leave `open` as it was. The class is named N
 // when N is a valid class name, whatever its text file says.
-LoadOutcome LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m);
+LoadResult LoadClass(classrec &open, const std::string &N, const LoadParams &params, Messages &m);
 
 struct SaveParams {
     std::string directory; // the target directory
@@ -59,13 +68,22 @@ struct SaveParams {
 // The password a plain Save keeps: empty for a class without one.
 std::string PasswordToSave(const classrec &c);
 
+// Whether a save wrote both files, and the I/O error behind a failure (Ok
+// when another reason was shown: a bad name, no room, the class in use).
+struct SaveResult {
+    bool saved = false;
+    IoResult error = IoResult::Ok;
+    // Tested as the success of the save.
+    operator bool() const { return saved; }
+};
+
 // Saves c as targetName (upper-cased) in params.directory with the given
 // password (empty = none). Sets saved only when both files were written.
 // Files of the class whose names differ only in case are replaced too, the
 // replaced files' permission bits are kept, and a name that is not a valid
 // class name is refused before anything is written.
-bool SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
-               const SaveParams &params, Messages &m);
+SaveResult SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
+                     const SaveParams &params, Messages &m);
 
 // The directory entry that names `file` without regard to case, preferring
 // an exact match; nullopt when there is none.

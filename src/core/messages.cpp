@@ -17,52 +17,53 @@ bool ConfirmLines(Messages &m, DefaultButton defaultButton, const std::string &l
     return m.Confirm(line1 + "\r" + line2 + "\r" + line3, defaultButton);
 }
 
-std::string IoErrorText(int code)
+std::string IoErrorText(IoResult result)
 {
-    switch (code) {
-    case 1: return "Invalid function number";
-    case 2: return "File not found.";
-    case 3: return "Path not found.";
-    case 4: return "Too many open files.";
-    case 5: return "File access denied.";
-    case 6: return "Invalid file handle";
-    case 12: return "Invalid file access code.";
-    case 15: return "Invalid drive number.";
-    case 16: return "Cannot remove current directory.";
-    case 17: return "Cannot rename across drives";
-    case 18: return "No more files";
-    case 100: return "Disk read error.";
-    case 101: return "Disk write error.";
-    case 102: return "File not assigned.";
-    case 103: return "File not open.";
-    case 104: return "File not open for input.";
-    case 105: return "File not open for output.";
-    case 106: return "Invalid numberic format.";
-    default: return "Disk Error";
+    switch (result) {
+    case IoResult::Ok: break;
+    case IoResult::InvalidFunctionNumber: return "Invalid function number";
+    case IoResult::FileNotFound: return "File not found.";
+    case IoResult::PathNotFound: return "Path not found.";
+    case IoResult::TooManyOpenFiles: return "Too many open files.";
+    case IoResult::FileAccessDenied: return "File access denied.";
+    case IoResult::InvalidFileHandle: return "Invalid file handle";
+    case IoResult::InvalidFileAccessCode: return "Invalid file access code.";
+    case IoResult::InvalidDriveNumber: return "Invalid drive number.";
+    case IoResult::CannotRemoveCurrentDirectory: return "Cannot remove current directory.";
+    case IoResult::CannotRenameAcrossDrives: return "Cannot rename across drives";
+    case IoResult::NoMoreFiles: return "No more files";
+    case IoResult::DiskReadError: return "Disk read error.";
+    case IoResult::DiskWriteError: return "Disk write error.";
+    case IoResult::FileNotAssigned: return "File not assigned.";
+    case IoResult::FileNotOpen: return "File not open.";
+    case IoResult::FileNotOpenForInput: return "File not open for input.";
+    case IoResult::FileNotOpenForOutput: return "File not open for output.";
+    case IoResult::InvalidNumericFormat: return "Invalid numberic format.";
     }
+    return "Disk Error";
 }
 
-void ShowIoError(Messages &m, int code)
+void ShowIoError(Messages &m, IoResult result)
 {
-    m.ShowMessage(MessageKind::Error, IoErrorText(code));
+    m.ShowMessage(MessageKind::Error, IoErrorText(result));
 }
 
-int IoCodeFromErrno(int err, bool parentMissing)
+IoResult IoResultFromErrno(int err, bool parentMissing)
 {
     switch (err) {
-    case ENOENT: return parentMissing ? 3 : 2;
-    case ENOTDIR: return 3;
+    case ENOENT: return parentMissing ? IoResult::PathNotFound : IoResult::FileNotFound;
+    case ENOTDIR: return IoResult::PathNotFound;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return IoResult::TooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return 5;
-    case EXDEV: return 17;
+    case EROFS: return IoResult::FileAccessDenied;
+    case EXDEV: return IoResult::CannotRenameAcrossDrives;
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return 101;
-    case EIO: return 100;
-    default: return 101;
+    case EDQUOT: return IoResult::DiskWriteError;
+    case EIO: return IoResult::DiskReadError;
+    default: return IoResult::DiskWriteError;
     }
 }
 

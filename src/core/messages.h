@@ -3,6 +3,8 @@
 // and tests can script the answers.
 #pragma once
 
+#include "core/ioresult.h"
+
 #include <optional>
 #include <string>
 
@@ -44,14 +46,14 @@ bool ShowMessageLines(Messages &m, MessageKind kind, const std::string &line1, c
 bool ConfirmLines(Messages &m, DefaultButton defaultButton, const std::string &line1,
                   const std::string &line2, const std::string &line3);
 
-// The text of an I/O result code.
-std::string IoErrorText(int code);
-// Shows the error box for an I/O result code.
-void ShowIoError(Messages &m, int code);
+// The text of an I/O result; a value outside the table is "Disk Error".
+std::string IoErrorText(IoResult result);
+// Shows the error box for an I/O result.
+void ShowIoError(Messages &m, IoResult result);
 
-// Maps an errno value onto the I/O result codes. ENOENT becomes 3 when
-// parentMissing says the directory itself is absent.
-int IoCodeFromErrno(int err, bool parentMissing = false);
+// Maps an errno value onto the I/O results. ENOENT becomes PathNotFound
+// when parentMissing says the directory itself is absent.
+IoResult IoResultFromErrno(int err, bool parentMissing = false);
 
 // Shows nothing and answers every confirmation with a fixed value.
 class SilentMessages : public Messages

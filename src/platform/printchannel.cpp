@@ -27,33 +27,35 @@ namespace
 // the offset of its cross-reference table, and "%%EOF"; when the table is
 // at that offset every byte the writer counted reached the file. A device
 // or pipe cannot be read back and is taken as written.
-int CheckPdfFile(const QByteArray &path)
+IoResult CheckPdfFile(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return 101;
+        return IoResult::DiskWriteError;
     struct stat st {
     };
-    int code = 0;
+    IoResult code = IoResult::Ok;
     if (::fstat(fd, &st) != 0) {
-        code = 101;
+        code = IoResult::DiskWriteError;
     } else if (S_ISREG(st.st_mode)) {
         if (::fsync(fd) != 0 && errno != EINVAL)
-            code = IoCodeFromErrno(errno);
+            code = IoResultFromErrno(errno);
         char tail[256];
         const off_t size = st.st_size;
         const off_t from = size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0;
-        const ssize_t n = code ? -1 : ::pread(fd, tail, static_cast<size_t>(size - from), from);
+        const ssize_t n =
+            code != IoResult::Ok ? -1 : ::pread(fd, tail, static_cast<size_t>(size - from), from);
         const std::string_view t(tail, n > 0 ? static_cast<size_t>(n) : 0);
         const size_t mark = t.rfind("startxref");
         long long xref = -1;
         if (mark != std::string_view::npos && t.find("%%EOF", mark) != std::string_view::npos)
             xref = std::strtoll(std::string(t.substr(mark + 9, 24)).c_str(), nullptr, 10);
         char at[4] = {};
-        if (code == 0 && (xref <= 0 || xref >= size ||
-                          ::pread(fd, at, sizeof at, static_cast<off_t>(xref)) != ssize_t(sizeof at) ||
-                          std::memcmp(at, "xref", sizeof at) != 0))
-            code = 101;
+        if (code == IoResult::Ok &&
+            (xref <= 0 || xref >= size ||
+             ::pread(fd, at, sizeof at, static_cast<off_t>(xref)) != ssize_t(sizeof at) ||
+             std::memcmp(at, "xref", sizeof at) != 0))
+            code = IoResult::DiskWriteError;
     }
     ::close(fd);
     return code;
@@ -81,20 +83,21 @@ QtPrintSink::~QtPrintSink()
     abort();
 }
 
-int QtPrintSink::open(PageOrientation orientation, const PrintFont &font, const std::string &documentName)
+IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
+                           const std::string &documentName)
 {
     abort();
     if (m_printer.outputFormat() == QPrinter::PdfFormat) {
         QByteArray path = m_printer.outputFileName().toLocal8Bit();
         if (path.isEmpty())
-            return 102;
+            return IoResult::FileNotAssigned;
         // Learn why the file cannot be made before Qt hides the reason.
         int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0666);
         if (fd < 0)
-            return IoCodeFromErrno(errno, errno == ENOENT);
+            return IoResultFromErrno(errno, errno == ENOENT);
         ::close(fd);
     } else if (!m_printer.isValid()) {
-        return 102;
+        return IoResult::FileNotAssigned;
     }
     m_savedOrientation = m_printer.pageLayout().orientation();
     m_printer.setPageOrientation(orientation == PageOrientation::Portrait ? QPageLayout::Portrait
@@ -104,7 +107,7 @@ int QtPrintSink::open(PageOrientation orientation, const PrintFont &font, const 
     if (!m_painter->begin(&m_printer)) {
         m_painter.reset();
         m_printer.setPageOrientation(m_savedOrientation);
-        return 5;
+        return IoResult::FileAccessDenied;
     }
     QRectF page = m_printer.pageRect(QPrinter::DevicePixel);
     m_width = page.width();
@@ -114,7 +117,7 @@ int QtPrintSink::open(PageOrientation orientation, const PrintFont &font, const 
     m_pagePending = false;
     m_pages = 1;
     setFont(font);
-    return 0;
+    return IoResult::Ok;
 }
 
 void QtPrintSink::setFont(const PrintFont &font)
@@ -129,44 +132,44 @@ qreal QtPrintSink::fontLineHeight() const
     return QFontMetricsF(m_font, &m_printer).lineSpacing();
 }
 
-int QtPrintSink::startPage()
+IoResult QtPrintSink::startPage()
 {
     if (!m_printer.newPage())
-        return 101;
+        return IoResult::DiskWriteError;
     ++m_pages;
     m_y = 0;
     m_pagePending = false;
-    return 0;
+    return IoResult::Ok;
 }
 
 // A form feed waits for the next output so that a report ending on one
 // does not eject an empty sheet.
-int QtPrintSink::ensureRoom()
+IoResult QtPrintSink::ensureRoom()
 {
     if (m_pagePending)
         return startPage();
     qreal needed = std::max(m_lineHeight, fontLineHeight());
     if (m_y > 0 && m_y + needed > m_height)
         return startPage();
-    return 0;
+    return IoResult::Ok;
 }
 
-int QtPrintSink::writeText(std::string_view utf8)
+IoResult QtPrintSink::writeText(std::string_view utf8)
 {
     if (!m_painter)
-        return 103;
+        return IoResult::FileNotOpen;
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     QFontMetricsF fm(m_font, &m_printer);
     while (!text.isEmpty()) {
-        if (int code = ensureRoom())
-            return code;
+        if (IoResult r = ensureRoom(); r != IoResult::Ok)
+            return r;
         // Most pieces fit the rest of the line: one measurement, not one per character.
         const qreal whole = fm.horizontalAdvance(text);
         if (m_x + whole <= m_width) {
             m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text);
             m_x += whole;
             m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
-            return 0;
+            return IoResult::Ok;
         }
         qsizetype n = 0;
         qreal advance = 0;
@@ -179,8 +182,8 @@ int QtPrintSink::writeText(std::string_view utf8)
             n += step;
         }
         if (n == 0 && m_x > 0) {
-            if (int code = endLine())
-                return code;
+            if (IoResult r = endLine(); r != IoResult::Ok)
+                return r;
             continue;
         }
         if (n == 0) // not even one character fits a whole line: draw it anyway
@@ -190,47 +193,47 @@ int QtPrintSink::writeText(std::string_view utf8)
         m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
         text.remove(0, n);
         if (!text.isEmpty()) {
-            if (int code = endLine())
-                return code;
+            if (IoResult r = endLine(); r != IoResult::Ok)
+                return r;
         }
     }
-    return 0;
+    return IoResult::Ok;
 }
 
-int QtPrintSink::endLine()
+IoResult QtPrintSink::endLine()
 {
     if (!m_painter)
-        return 103;
+        return IoResult::FileNotOpen;
     if (m_pagePending) {
-        if (int code = startPage())
-            return code;
+        if (IoResult r = startPage(); r != IoResult::Ok)
+            return r;
     }
     m_y += m_lineHeight > 0 ? m_lineHeight : fontLineHeight();
     m_x = 0;
     m_lineHeight = 0;
-    return 0;
+    return IoResult::Ok;
 }
 
-int QtPrintSink::formFeed()
+IoResult QtPrintSink::formFeed()
 {
     if (!m_painter)
-        return 103;
+        return IoResult::FileNotOpen;
     if (m_pagePending) {
-        if (int code = startPage())
-            return code;
+        if (IoResult r = startPage(); r != IoResult::Ok)
+            return r;
     }
     m_pagePending = true;
     m_x = 0;
     m_lineHeight = 0;
-    return 0;
+    return IoResult::Ok;
 }
 
-int QtPrintSink::carriageReturn()
+IoResult QtPrintSink::carriageReturn()
 {
     if (!m_painter)
-        return 103;
+        return IoResult::FileNotOpen;
     m_x = 0;
-    return 0;
+    return IoResult::Ok;
 }
 
 void QtPrintSink::finish()
@@ -239,17 +242,17 @@ void QtPrintSink::finish()
     m_printer.setPageOrientation(m_savedOrientation);
 }
 
-int QtPrintSink::close()
+IoResult QtPrintSink::close()
 {
     if (!m_painter)
-        return 103;
+        return IoResult::FileNotOpen;
     bool ok = m_painter->end();
     finish();
     if (!ok)
-        return 101;
+        return IoResult::DiskWriteError;
     return m_printer.outputFormat() == QPrinter::PdfFormat
                ? CheckPdfFile(m_printer.outputFileName().toLocal8Bit())
-               : 0;
+               : IoResult::Ok;
 }
 
 void QtPrintSink::abort()

@@ -23,21 +23,22 @@ public:
     explicit QtPrintSink(QPrinter &printer);
     ~QtPrintSink() override;
 
-    int open(PageOrientation orientation, const PrintFont &font, const std::string &documentName) override;
+    IoResult open(PageOrientation orientation, const PrintFont &font,
+                  const std::string &documentName) override;
     void setFont(const PrintFont &font) override;
-    int writeText(std::string_view utf8) override;
-    int endLine() override;
-    int formFeed() override;
-    int carriageReturn() override;
-    int close() override;
+    IoResult writeText(std::string_view utf8) override;
+    IoResult endLine() override;
+    IoResult formFeed() override;
+    IoResult carriageReturn() override;
+    IoResult close() override;
     void abort() override;
 
     // Pages begun so far in the open document.
     int pageCount() const { return m_pages; }
 
 private:
-    int startPage();
-    int ensureRoom();
+    IoResult startPage();
+    IoResult ensureRoom();
     qreal fontLineHeight() const;
     void finish();
 

@@ -66,7 +66,7 @@ PrintFileSink::~PrintFileSink()
     abort();
 }
 
-int PrintFileSink::open(PageOrientation, const PrintFont &, const std::string &)
+IoResult PrintFileSink::open(PageOrientation, const PrintFont &, const std::string &)
 {
     abort();
     const int err = m_file.open();
@@ -76,57 +76,56 @@ int PrintFileSink::open(PageOrientation, const PrintFont &, const std::string &)
         };
         const bool parentMissing = err == ENOENT && !dir.empty() && stat(dir.c_str(), &st) != 0;
         // a directory is no print file
-        return err == EISDIR ? 5 : IoCodeFromErrno(err, parentMissing);
+        return err == EISDIR ? IoResult::FileAccessDenied : IoResultFromErrno(err, parentMissing);
     }
-    return 0;
+    return IoResult::Ok;
 }
 
-int PrintFileSink::put(std::string_view bytes)
+IoResult PrintFileSink::put(std::string_view bytes)
 {
     if (!m_file.isOpen())
-        return 103;
+        return IoResult::FileNotOpen;
     m_buffer.append(bytes);
-    return m_buffer.size() >= 65536 ? flush() : 0;
+    return m_buffer.size() >= 65536 ? flush() : IoResult::Ok;
 }
 
-int PrintFileSink::flush()
+IoResult PrintFileSink::flush()
 {
     const int err = m_file.write(m_buffer);
     m_buffer.clear();
-    return err == 0 ? 0 : IoCodeFromErrno(err);
+    return err == 0 ? IoResult::Ok : IoResultFromErrno(err);
 }
 
-int PrintFileSink::writeText(std::string_view utf8)
+IoResult PrintFileSink::writeText(std::string_view utf8)
 {
     return put(Utf8ToCp437(utf8));
 }
 
-int PrintFileSink::endLine()
+IoResult PrintFileSink::endLine()
 {
     return put("\r\n");
 }
 
-int PrintFileSink::formFeed()
+IoResult PrintFileSink::formFeed()
 {
     return put("\f");
 }
 
-int PrintFileSink::carriageReturn()
+IoResult PrintFileSink::carriageReturn()
 {
     return put("\r");
 }
 
-int PrintFileSink::close()
+IoResult PrintFileSink::close()
 {
     if (!m_file.isOpen())
-        return 103;
-    int code = flush();
-    if (code != 0) {
+        return IoResult::FileNotOpen;
+    if (IoResult r = flush(); r != IoResult::Ok) {
         m_file.discard();
-        return code;
+        return r;
     }
     const int err = m_file.commit();
-    return err == 0 ? 0 : IoCodeFromErrno(err);
+    return err == 0 ? IoResult::Ok : IoResultFromErrno(err);
 }
 
 void PrintFileSink::abort()

@@ -24,18 +24,19 @@ public:
     explicit PrintFileSink(std::string path, FileFault fault = {});
     ~PrintFileSink() override;
 
-    int open(PageOrientation orientation, const PrintFont &font, const std::string &documentName) override;
+    IoResult open(PageOrientation orientation, const PrintFont &font,
+                  const std::string &documentName) override;
     void setFont(const PrintFont &) override {}
-    int writeText(std::string_view utf8) override;
-    int endLine() override;
-    int formFeed() override;
-    int carriageReturn() override;
-    int close() override;
+    IoResult writeText(std::string_view utf8) override;
+    IoResult endLine() override;
+    IoResult formFeed() override;
+    IoResult carriageReturn() override;
+    IoResult close() override;
     void abort() override;
 
 private:
-    int put(std::string_view bytes);
-    int flush();
+    IoResult put(std::string_view bytes);
+    IoResult flush();
 
     std::string m_path;
     FileReplacer m_file;

@@ -131,13 +131,13 @@ bool PrintOutput::OpenPrintOutput()
     m_sink = nullptr;
     m_failed = false;
     PrintSink *target = m_printer;
-    int code = 0;
+    IoResult result = IoResult::Ok;
     if (m_work.PrintToFile) {
         // The device name is a file name in the class directory, never a path.
         const std::string &name = m_work.devicename;
         if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
             name.find('\0') != std::string::npos) {
-            code = 3;
+            result = IoResult::PathNotFound;
         } else {
             std::string dir = m_work.classdir;
             if (!dir.empty() && dir.back() != '/')
@@ -146,13 +146,13 @@ bool PrintOutput::OpenPrintOutput()
             target = m_file.get();
         }
     } else if (!target) {
-        code = 102;
+        result = IoResult::FileNotAssigned;
     }
     m_font = PrintFont{m_state.fontName, m_state.fontBaseSize, !m_state.PlainPrintFont};
-    if (code == 0)
-        code = target->open(m_orientation, m_font, "Veltrix");
-    if (code != 0) {
-        ShowIoError(m_msgs, code);
+    if (result == IoResult::Ok)
+        result = target->open(m_orientation, m_font, "Veltrix");
+    if (result != IoResult::Ok) {
+        ShowIoError(m_msgs, result);
         return false;
     }
     m_sink = target;
@@ -171,14 +171,14 @@ void PrintOutput::SetPrintSize(std::string_view size)
     applyFont(PrintSizePoints(size));
 }
 
-void PrintOutput::check(int code)
+void PrintOutput::check(IoResult result)
 {
-    if (code == 0 || !m_sink)
+    if (result == IoResult::Ok || !m_sink)
         return;
     m_sink->abort();
     m_sink = nullptr;
     m_failed = true;
-    ShowIoError(m_msgs, code);
+    ShowIoError(m_msgs, result);
 }
 
 void PrintOutput::emitText(std::string_view text, bool box)
@@ -274,11 +274,11 @@ bool PrintOutput::ClosePrintOutput()
         return !m_failed;
     PrintSink *sink = m_sink;
     m_sink = nullptr;
-    int code = sink->close();
+    const IoResult result = sink->close();
     m_file.reset();
-    if (code != 0) {
+    if (result != IoResult::Ok) {
         m_failed = true;
-        ShowIoError(m_msgs, code);
+        ShowIoError(m_msgs, result);
     }
     return !m_failed;
 }

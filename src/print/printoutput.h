@@ -46,19 +46,20 @@ struct PrintState {
 
 // A device the channel's text ends up on. Text arrives as UTF-8 pieces of
 // the current line, without control characters. Every call that can fail
-// returns 0 or an I/O result code.
+// returns its I/O result.
 class PrintSink
 {
 public:
     virtual ~PrintSink() = default;
-    virtual int open(PageOrientation orientation, const PrintFont &font, const std::string &documentName) = 0;
+    virtual IoResult open(PageOrientation orientation, const PrintFont &font,
+                          const std::string &documentName) = 0;
     virtual void setFont(const PrintFont &font) = 0;
-    virtual int writeText(std::string_view utf8) = 0;
-    virtual int endLine() = 0;
-    virtual int formFeed() = 0;
-    virtual int carriageReturn() = 0;
+    virtual IoResult writeText(std::string_view utf8) = 0;
+    virtual IoResult endLine() = 0;
+    virtual IoResult formFeed() = 0;
+    virtual IoResult carriageReturn() = 0;
     // Finishes the document and hands it over.
-    virtual int close() = 0;
+    virtual IoResult close() = 0;
     // Drops an unfinished document after a failure.
     virtual void abort() = 0;
 };
@@ -122,7 +123,7 @@ public:
 
 private:
     void emitText(std::string_view cp1252, bool box);
-    void check(int code);
+    void check(IoResult result);
     void applyFont(int points);
 
     PrintState &m_state;

@@ -144,7 +144,7 @@ std::string Env(const char *name)
 // an existing file cannot be read: replacing it would lose its contents.
 bool OpenForWriting(ProfileFile &p, Messages &m)
 {
-    if (p.Load() || p.loadError() == 2 || p.loadError() == 3)
+    if (p.Load() || IsNotFound(p.loadError()))
         return true;
     ShowIoError(m, p.loadError());
     return false;
@@ -160,10 +160,10 @@ bool CheckOptionsDirectory(AppState &st, Messages &m)
 
 bool Finish(const ProfileFile &p, Messages &m)
 {
-    const int rc = p.Save();
+    const IoResult saved = p.Save();
     m.HideProgress();
-    if (rc != 0) {
-        ShowIoError(m, rc);
+    if (saved != IoResult::Ok) {
+        ShowIoError(m, saved);
         return false;
     }
     return true;

@@ -100,7 +100,7 @@ ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m(std::mak
 }
 ProfileFile::~ProfileFile() = default;
 
-int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure)
+IoResult ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure)
 {
     out.clear();
     failure = SettingsReadFailure::CannotOpen;
@@ -112,43 +112,43 @@ int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFail
         if (dir.empty())
             dir = ".";
         std::error_code ec;
-        return IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+        return IoResultFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
     }
     struct stat st {
     };
-    int code = 0;
+    IoResult code = IoResult::Ok;
     if (::fstat(fd, &st) != 0) {
         failure = SettingsReadFailure::ReadFailed;
-        code = 100;
+        code = IoResult::DiskReadError;
     } else if (S_ISDIR(st.st_mode)) {
-        code = 5;
+        code = IoResult::FileAccessDenied;
     } else if (!S_ISREG(st.st_mode)) {
         failure = SettingsReadFailure::NotRegular;
-        code = 5;
+        code = IoResult::FileAccessDenied;
     } else if (static_cast<std::uintmax_t>(st.st_size) > MaxSettingsFileBytes) {
         failure = SettingsReadFailure::TooLarge;
-        code = 100;
+        code = IoResult::DiskReadError;
     }
     // A file that grows while it is read is cut off at the bound as well.
     char buf[65536];
-    while (code == 0) {
+    while (code == IoResult::Ok) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             failure = SettingsReadFailure::ReadFailed;
-            code = 100;
+            code = IoResult::DiskReadError;
         } else if (n == 0) {
             break;
         } else if (out.size() + static_cast<std::size_t>(n) > MaxSettingsFileBytes) {
             failure = SettingsReadFailure::TooLarge;
-            code = 100;
+            code = IoResult::DiskReadError;
         } else {
             out.append(buf, static_cast<std::size_t>(n));
         }
     }
     ::close(fd);
-    if (code != 0)
+    if (code != IoResult::Ok)
         out.clear();
     else
         failure = SettingsReadFailure::None;
@@ -158,10 +158,9 @@ int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFail
 bool ProfileFile::Load()
 {
     m = std::make_unique<Impl>();
-    m_loadError = 0;
     std::string data;
     m_loadError = ReadSettingsFile(m_path, data, m_loadFailure);
-    if (m_loadError != 0)
+    if (m_loadError != IoResult::Ok)
         return false;
 
     // The parser stops at a NUL byte; what follows is kept as it was and
@@ -238,11 +237,11 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key, st
     m->ini.SetMultiKey(true);
 }
 
-int ProfileFile::Save() const
+IoResult ProfileFile::Save() const
 {
     std::string body;
     if (m->ini.Save(body, m->ini.IsUnicode()) < 0)
-        return 101;
+        return IoResult::DiskWriteError;
     std::string text = m->preamble;
     if (!text.empty() && !body.empty())
         text += "\n\n";
@@ -277,26 +276,27 @@ std::string ReadProfileString(const std::string &path, std::string_view section,
     return p.ReadString(section, key, def);
 }
 
-int WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
-                       std::string_view value)
+IoResult WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
+                            std::string_view value)
 {
     ProfileFile p(path);
-    if (!p.Load() && p.loadError() != 2 && p.loadError() != 3)
+    if (!p.Load() && !IsNotFound(p.loadError()))
         return p.loadError();
     p.WriteString(section, key, value);
     return p.Save();
 }
 
-int WriteFileAtomically(const std::string &path, std::string_view data)
+IoResult WriteFileAtomically(const std::string &path, std::string_view data)
 {
     const int err = ReplaceFile(path, data);
     if (err == 0)
-        return 0;
+        return IoResult::Ok;
     std::error_code ec;
     fs::path dir = fs::path(path).parent_path();
     if (dir.empty())
         dir = ".";
-    return err == EISDIR ? 5 : IoCodeFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    return err == EISDIR ? IoResult::FileAccessDenied
+                         : IoResultFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
 }
 
 } // namespace vx

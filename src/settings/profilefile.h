@@ -3,6 +3,8 @@
 // case, and writing a key leaves everything else in the file as it was.
 #pragma once
 
+#include "core/ioresult.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -25,10 +27,11 @@ enum class SettingsReadFailure {
 };
 
 // Reads a whole regular file of at most MaxSettingsFileBytes into out,
-// never waiting on a pipe. Returns 0 or an I/O result code (2 or 3 for a
-// missing file, 5 for a directory or what is not a regular file, 100 for
-// a file too large or unreadable), and the reason in failure.
-int ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure);
+// never waiting on a pipe. Returns the I/O result (FileNotFound or
+// PathNotFound for a missing file, FileAccessDenied for a directory or what
+// is not a regular file, DiskReadError for a file too large or unreadable),
+// and the reason in failure.
+IoResult ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure);
 
 class ProfileFile
 {
@@ -40,17 +43,16 @@ public:
 
     // Reads the file. False when it cannot be opened; the profile is then
     // empty and every read gives its default, and loadError() tells why
-    // (2 when there is no such file).
+    // (FileNotFound when there is no such file).
     bool Load();
-    int loadError() const { return m_loadError; }
+    IoResult loadError() const { return m_loadError; }
     SettingsReadFailure loadFailure() const { return m_loadFailure; }
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
     // Changes the value in memory; Save puts it on disk. Line breaks in the
     // value are dropped, since they would split the entry.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    // Replaces the file atomically (temporary file, fsync, rename). Returns 0
-    // or an I/O result code.
-    int Save() const;
+    // Replaces the file atomically (temporary file, fsync, rename).
+    IoResult Save() const;
 
     const std::string &path() const { return m_path; }
 
@@ -58,20 +60,20 @@ private:
     struct Impl;
     std::string m_path;
     std::unique_ptr<Impl> m;
-    int m_loadError = 0;
+    IoResult m_loadError = IoResult::Ok;
     SettingsReadFailure m_loadFailure = SettingsReadFailure::None;
 };
 
-// One-shot forms of the above, for a single key. Writing refuses (code 5 or
-// 100) when an existing file cannot be read, rather than replace it.
+// One-shot forms of the above, for a single key. Writing refuses (with the
+// load's error) when an existing file cannot be read, rather than replace it.
 std::string ReadProfileString(const std::string &path, std::string_view section, std::string_view key,
                               std::string_view def);
-int WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
-                       std::string_view value);
+IoResult WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
+                            std::string_view value);
 
 // Writes data to path through the file writer (a temporary beside it, made
 // durable before it replaces the old file and keeps its permission bits; a
-// link is followed). Returns 0 or an I/O result code.
-int WriteFileAtomically(const std::string &path, std::string_view data);
+// link is followed).
+IoResult WriteFileAtomically(const std::string &path, std::string_view data);
 
 } // namespace vx

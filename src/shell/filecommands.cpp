@@ -40,7 +40,7 @@ void openClass(CommandContext &ctx, TFvxfilopn &dialog)
     const std::optional<std::string> name = dialog.pickClass();
     if (!name)
         return;
-    const LoadOutcome r = LoadClass(
+    const LoadResult r = LoadClass(
         ctx.st.cls, *name, ClassLoadParams(ctx.st.opt, ctx.st.work.classdir, ctx.st.work.pwoption), ctx.msgs);
     ctx.main.updateCommands();
     ctx.main.refreshStatusLine();

@@ -273,7 +273,9 @@ TEST(LoadVersions, UnreadableVersionsRefused)
         d.write("X.REC", Record(290).data());
         classrec c = Sentinel();
         test::ScriptedMessages m;
-        EXPECT_EQ(LoadClass(c, "X", Params(d), m), LoadOutcome::Cancelled) << v;
+        const LoadResult r = LoadClass(c, "X", Params(d), m);
+        EXPECT_EQ(r, LoadOutcome::Cancelled) << v;
+        EXPECT_EQ(r.error, IoResult::Ok) << v;
         EXPECT_EQ(c, Sentinel()) << v;
         ASSERT_EQ(m.shown.size(), 1u) << v;
         EXPECT_EQ(m.shown[0].kind, MessageKind::Error);
@@ -305,21 +307,21 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
     const struct {
         const char *what;
         std::string text, rec;
-        const char *message;
+        IoResult error; // told the caller, and shown in its words
     } cases[] = {
-        {"version not a number", ReplaceLine(good, 1, "four"), rec, "Invalid numberic format."},
-        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, "Invalid numberic format."},
-        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, "Invalid numberic format."},
-        {"no categories", ReplaceLine(good, 8, "0"), rec, "Invalid numberic format."},
-        {"200 marks", ReplaceLine(good, 9, "200"), rec, "Invalid numberic format."},
-        {"11 terms", ReplaceLine(good, 6, "11"), rec, "Invalid numberic format."},
-        {"term past the last", ReplaceLine(good, 7, "3"), rec, "Invalid numberic format."},
-        {"category past the last", ReplaceLine(good, 18, "3"), rec, "Invalid numberic format."},
-        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, "Invalid numberic format."},
-        {"text ends early", good.substr(0, good.size() / 2), rec, "Disk read error."},
-        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, "Disk read error."},
-        {"empty text file", "", rec, "Disk read error."},
-        {"record cut short", good, rec + rec.substr(0, 795), "Disk read error."},
+        {"version not a number", ReplaceLine(good, 1, "four"), rec, IoResult::InvalidNumericFormat},
+        {"real not a number", ReplaceLine(good, 11, "sixty"), rec, IoResult::InvalidNumericFormat},
+        {"integer with junk", ReplaceLine(good, 6, "2x"), rec, IoResult::InvalidNumericFormat},
+        {"no categories", ReplaceLine(good, 8, "0"), rec, IoResult::InvalidNumericFormat},
+        {"200 marks", ReplaceLine(good, 9, "200"), rec, IoResult::InvalidNumericFormat},
+        {"11 terms", ReplaceLine(good, 6, "11"), rec, IoResult::InvalidNumericFormat},
+        {"term past the last", ReplaceLine(good, 7, "3"), rec, IoResult::InvalidNumericFormat},
+        {"category past the last", ReplaceLine(good, 18, "3"), rec, IoResult::InvalidNumericFormat},
+        {"11 mark groups", ReplaceLine(good, 32, "11"), rec, IoResult::InvalidNumericFormat},
+        {"text ends early", good.substr(0, good.size() / 2), rec, IoResult::DiskReadError},
+        {"text ends before statsbasis", good.substr(0, good.size() - 6), rec, IoResult::DiskReadError},
+        {"empty text file", "", rec, IoResult::DiskReadError},
+        {"record cut short", good, rec + rec.substr(0, 795), IoResult::DiskReadError},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -327,10 +329,12 @@ TEST(LoadDamaged, StopsWithIoErrorAndKeepsOpenClass)
         d.write("MATH10.REC", c.rec);
         classrec open = Sentinel();
         test::ScriptedMessages m;
-        EXPECT_EQ(LoadClass(open, "MATH10", Params(d), m), LoadOutcome::Failed) << c.what;
+        const LoadResult r = LoadClass(open, "MATH10", Params(d), m);
+        EXPECT_EQ(r, LoadOutcome::Failed) << c.what;
+        EXPECT_EQ(r.error, c.error) << c.what;
         EXPECT_EQ(open, Sentinel()) << c.what;
         ASSERT_EQ(m.shown.size(), 1u) << c.what;
-        EXPECT_EQ(m.shown[0].text, c.message) << c.what;
+        EXPECT_EQ(m.shown[0].text, IoErrorText(c.error)) << c.what;
         EXPECT_FALSE(m.progressVisible);
     }
 }
@@ -342,12 +346,18 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
     const struct {
         const char *txtName, *recName, *dir;
         std::vector<std::string> messages;
+        IoResult error = IoResult::Ok;
     } cases[] = {
-        {nullptr, "MATH10.REC", "", {"No such class", "File not found."}},
-        {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}},
-        {"MATH10.TXT", "MATH10.REC", "missing/", {"No such class", "Path not found."}},
+        {nullptr, "MATH10.REC", "", {"No such class", "File not found."}, IoResult::FileNotFound},
+        {"MATH10.TXT", nullptr, "", {"No such class", "File not found."}, IoResult::FileNotFound},
+        {"MATH10.TXT",
+         "MATH10.REC",
+         "missing/",
+         {"No such class", "Path not found."},
+         IoResult::PathNotFound},
         {"math10.txt", "Math10.Rec", "", {}}, // copied from a FAT stick
-        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "MATH10.REC is not a regular file."}}, // a folder
+        // a folder: refused with its own message, not an I/O error
+        {"MATH10.TXT", "MATH10.REC/", "", {"No such class", "MATH10.REC is not a regular file."}},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -361,8 +371,9 @@ TEST(LoadFiles, MissingFilesAndCaseOfNames)
         p.directory = d.str() + "/" + c.dir;
         classrec open = Sentinel();
         test::ScriptedMessages m;
-        const LoadOutcome r = LoadClass(open, "MATH10", p, m);
+        const LoadResult r = LoadClass(open, "MATH10", p, m);
         EXPECT_EQ(m.texts(), c.messages);
+        EXPECT_EQ(r.error, c.error);
         if (c.messages.empty()) {
             EXPECT_EQ(r, LoadOutcome::Loaded);
             EXPECT_EQ(open.students[1].name, "Ann");

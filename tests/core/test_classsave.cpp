@@ -324,10 +324,11 @@ TEST(SaveSpace, RequiredBytesAndDriveMessages)
         std::optional<std::uintmax_t> free;
         bool ok;
         std::string message;
+        IoResult error = IoResult::Ok; // the lack of room is no I/O error
     } cases[] = {
         {49760, false, "Not enough disk space in drive " + drive}, // 60 x 796 + 2000
         {49761, true, ""},
-        {std::nullopt, false, "Invalid drive number."},
+        {std::nullopt, false, "Invalid drive number.", IoResult::InvalidDriveNumber},
     };
     for (const auto &c : cases) {
         TempDir d;
@@ -335,7 +336,9 @@ TEST(SaveSpace, RequiredBytesAndDriveMessages)
         SaveParams p = SaveIn(d);
         p.freeSpace = [&](const std::string &) { return c.free; };
         test::ScriptedMessages m;
-        EXPECT_EQ(SaveClass(cls, "MATH10", "", p, m), c.ok);
+        const SaveResult r = SaveClass(cls, "MATH10", "", p, m);
+        EXPECT_EQ(r.saved, c.ok);
+        EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(cls.saved, c.ok);
         if (c.ok) {
             EXPECT_TRUE(m.shown.empty());
@@ -434,11 +437,12 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
             };
             c = newClass;
             test::ScriptedMessages m;
-            bool ok = false;
+            SaveResult r;
             try {
-                ok = SaveClass(c, "MATH10", "", p, m);
+                r = SaveClass(c, "MATH10", "", p, m);
             } catch (const Crash &) {
             }
+            const bool ok = r.saved;
             const bool last = i + 1 == steps.size(); // the journal is gone only after the class is in place
             if (mode < 2) {
                 EXPECT_EQ(ok, last) << "step " << i;
@@ -446,6 +450,10 @@ TEST(SaveFaults, EveryStepLeavesOldOrNewClass)
                 const std::string error = mode == 0 ? "File access denied." : "Disk write error.";
                 if (!ok) {
                     EXPECT_EQ(m.texts(), std::vector<std::string>{error}) << "step " << i;
+                    EXPECT_EQ(r.error, mode == 0 ? IoResult::FileAccessDenied : IoResult::DiskWriteError)
+                        << "step " << i;
+                } else {
+                    EXPECT_EQ(r.error, IoResult::Ok) << "step " << i;
                 }
             }
 
@@ -511,8 +519,8 @@ std::string WithPasswordLine(const classrec &c, const std::string &line)
     return text.substr(0, start) + line + text.substr(text.find("\r\n", start));
 }
 
-LoadOutcome LoadWith(const TempDir &d, const std::string &name, const std::string &fallback,
-                     const std::string &batchPassword, classrec &into)
+LoadResult LoadWith(const TempDir &d, const std::string &name, const std::string &fallback,
+                    const std::string &batchPassword, classrec &into)
 {
     LoadParams p = LoadFrom(d);
     p.fallbackpassword = fallback;

@@ -58,17 +58,19 @@ mode_t TypeOf(const fs::path &p)
     return st.st_mode & S_IFMT;
 }
 
-// open, one line, close: the codes of open and close.
-std::pair<int, int> PrintLine(const fs::path &target, const std::string &text)
+// open, one line, close: the results of open and close.
+std::pair<IoResult, IoResult> PrintLine(const fs::path &target, const std::string &text)
 {
     PrintFileSink sink(target.string());
-    const int opened = sink.open(PageOrientation::Portrait, PrintFont{}, "doc");
-    if (opened != 0)
-        return {opened, 0};
+    const IoResult opened = sink.open(PageOrientation::Portrait, PrintFont{}, "doc");
+    if (opened != IoResult::Ok)
+        return {opened, IoResult::Ok};
     sink.writeText(text);
     sink.endLine();
-    return {0, sink.close()};
+    return {IoResult::Ok, sink.close()};
 }
+
+const std::pair<IoResult, IoResult> Printed{IoResult::Ok, IoResult::Ok};
 
 TEST(PrintFile, RegularTargetReplacedWithItsMode)
 {
@@ -76,7 +78,7 @@ TEST(PrintFile, RegularTargetReplacedWithItsMode)
     const fs::path out = d.path / "OUT.TXT";
     std::ofstream(out) << "old";
     ::chmod(out.c_str(), 0600);
-    EXPECT_EQ(PrintLine(out, "new"), std::make_pair(0, 0));
+    EXPECT_EQ(PrintLine(out, "new"), Printed);
     EXPECT_EQ(d.read(out), "new\r\n");
     struct stat st;
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
@@ -89,15 +91,15 @@ TEST(PrintFile, LinksFollowedDirectoriesRefusedAtOpen)
     Dir d;
     fs::create_directory(d.path / "spool");
     fs::create_symlink("spool/real.txt", d.path / "link.txt");
-    EXPECT_EQ(PrintLine(d.path / "link.txt", "via link"), std::make_pair(0, 0));
+    EXPECT_EQ(PrintLine(d.path / "link.txt", "via link"), Printed);
     EXPECT_EQ(TypeOf(d.path / "link.txt"), S_IFLNK);
     EXPECT_EQ(d.read(d.path / "spool/real.txt"), "via link\r\n");
 
     // refused when opened, not only when the print is closed
-    EXPECT_EQ(PrintLine(d.path / "spool", "x").first, 5);
-    EXPECT_EQ(PrintLine(d.path / "link-to-dir", "x").first, 0); // a new file, fine
+    EXPECT_EQ(PrintLine(d.path / "spool", "x").first, IoResult::FileAccessDenied);
+    EXPECT_EQ(PrintLine(d.path / "link-to-dir", "x").first, IoResult::Ok); // a new file, fine
     fs::create_directory_symlink("spool", d.path / "dirlink");
-    EXPECT_EQ(PrintLine(d.path / "dirlink", "x").first, 5);
+    EXPECT_EQ(PrintLine(d.path / "dirlink", "x").first, IoResult::FileAccessDenied);
     EXPECT_EQ(TypeOf(d.path / "dirlink"), S_IFLNK);
     EXPECT_TRUE(d.hidden().empty());
 }
@@ -108,7 +110,7 @@ TEST(PrintFile, PipeWrittenInPlaceOrRefused)
     const fs::path fifo = d.path / "printer.pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     // nobody reads: refused at once, the pipe stays
-    EXPECT_EQ(PrintLine(fifo, "lost").first, 5);
+    EXPECT_EQ(PrintLine(fifo, "lost").first, IoResult::FileAccessDenied);
     EXPECT_EQ(TypeOf(fifo), S_IFIFO);
 
     std::string got;
@@ -120,14 +122,14 @@ TEST(PrintFile, PipeWrittenInPlaceOrRefused)
             got.append(buf, static_cast<std::size_t>(n));
         ::close(fd);
     });
-    std::pair<int, int> r{5, 0};
-    for (int tries = 0; tries < 2000 && r.first != 0; ++tries) {
+    std::pair<IoResult, IoResult> r{IoResult::FileAccessDenied, IoResult::Ok};
+    for (int tries = 0; tries < 2000 && r.first != IoResult::Ok; ++tries) {
         r = PrintLine(fifo, "Marks \u00e9");
-        if (r.first != 0)
+        if (r.first != IoResult::Ok)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     reader.join();
-    EXPECT_EQ(r, std::make_pair(0, 0));
+    EXPECT_EQ(r, Printed);
     EXPECT_EQ(got, "Marks \x82\r\n"); // code page 437
     EXPECT_EQ(TypeOf(fifo), S_IFIFO);
     EXPECT_TRUE(d.hidden().empty());
@@ -140,10 +142,10 @@ TEST(PrintFile, DeviceNodesStayDevices)
     if (::mknod((d.path / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make device nodes here";
     ASSERT_EQ(::mknod((d.path / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
-    EXPECT_EQ(PrintLine(d.path / "null", "discarded"), std::make_pair(0, 0));
+    EXPECT_EQ(PrintLine(d.path / "null", "discarded"), Printed);
     EXPECT_EQ(TypeOf(d.path / "null"), S_IFCHR);
     // a full device reports the failure and is still the device
-    EXPECT_EQ(PrintLine(d.path / "full", "no room"), std::make_pair(0, 101));
+    EXPECT_EQ(PrintLine(d.path / "full", "no room"), std::make_pair(IoResult::Ok, IoResult::DiskWriteError));
     EXPECT_EQ(TypeOf(d.path / "full"), S_IFCHR);
     EXPECT_TRUE(d.hidden().empty());
 }
@@ -155,9 +157,9 @@ TEST(PrintFile, FailedWriteLeavesThePreviousFile)
     std::ofstream(out) << "previous";
     PrintFileSink sink(out.string(),
                        [](FileStep s, const std::string &) { return s == FileStep::Flush ? EIO : 0; });
-    ASSERT_EQ(sink.open(PageOrientation::Portrait, PrintFont{}, "doc"), 0);
+    ASSERT_EQ(sink.open(PageOrientation::Portrait, PrintFont{}, "doc"), IoResult::Ok);
     sink.writeText("half");
-    EXPECT_EQ(sink.close(), 100);
+    EXPECT_EQ(sink.close(), IoResult::DiskReadError);
     EXPECT_EQ(d.read(out), "previous");
     EXPECT_TRUE(d.hidden().empty());
 }

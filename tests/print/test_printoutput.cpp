@@ -27,26 +27,26 @@ struct RecordingSink : PrintSink {
     int writes = 0;
     bool opened = false, closed = false, aborted = false;
 
-    int open(PageOrientation o, const PrintFont &f, const std::string &name) override
+    IoResult open(PageOrientation o, const PrintFont &f, const std::string &name) override
     {
         orientation = o;
         fonts = {f};
         docName = name;
         opened = true;
-        return 0;
+        return IoResult::Ok;
     }
     void setFont(const PrintFont &f) override { fonts.push_back(f); }
-    int writeText(std::string_view t) override
+    IoResult writeText(std::string_view t) override
     {
         if (++writes == failOnWrite)
-            return 101;
+            return IoResult::DiskWriteError;
         stream += t;
-        return 0;
+        return IoResult::Ok;
     }
-    int endLine() override { return stream += '|', 0; }
-    int formFeed() override { return stream += '#', 0; }
-    int carriageReturn() override { return stream += '<', 0; }
-    int close() override { return closed = true, 0; }
+    IoResult endLine() override { return stream += '|', IoResult::Ok; }
+    IoResult formFeed() override { return stream += '#', IoResult::Ok; }
+    IoResult carriageReturn() override { return stream += '<', IoResult::Ok; }
+    IoResult close() override { return closed = true, IoResult::Ok; }
     void abort() override { aborted = true; }
 };
 
@@ -438,6 +438,6 @@ TEST(BatchMessages, EachMessageNamesItsClassOnce)
     }
     test::ScriptedMessages msgs;
     ClassNamingMessages named(msgs, "MATH10", "data/MATH10");
-    ShowIoError(named, 2);
+    ShowIoError(named, IoResult::FileNotFound);
     EXPECT_EQ(msgs.texts(), std::vector<std::string>{"data/MATH10: File not found."});
 }

@@ -38,7 +38,7 @@ TEST(ProfileFile, ReadsLikeAWindowsProfile)
     EXPECT_EQ(ReadProfileString(t.file("missing.ini"), "a", "b", "dflt"), "dflt");
     ProfileFile missing(t.file("missing.ini"));
     EXPECT_FALSE(missing.Load());
-    EXPECT_EQ(missing.loadError(), 2);
+    EXPECT_EQ(missing.loadError(), IoResult::FileNotFound);
 }
 
 TEST(ProfileFile, WritingKeepsEverythingElse)
@@ -47,9 +47,9 @@ TEST(ProfileFile, WritingKeepsEverythingElse)
     const std::string path = t.file("p.ini");
     WriteFile(path, "; written by hand\r\n\r\n[class]\r\n; why 3\r\nrwterm=3\r\nmykey=mine\r\nrwterm=4\r\n"
                     "[other]\r\nz=1\r\na=2\r\n; at the very end\r\n");
-    ASSERT_EQ(WriteProfileString(path, "CLASS", "RWTERM", "7"), 0);
-    ASSERT_EQ(WriteProfileString(path, "class", "newkey", "n"), 0);
-    ASSERT_EQ(WriteProfileString(path, "added", "k", "v"), 0);
+    ASSERT_EQ(WriteProfileString(path, "CLASS", "RWTERM", "7"), IoResult::Ok);
+    ASSERT_EQ(WriteProfileString(path, "class", "newkey", "n"), IoResult::Ok);
+    ASSERT_EQ(WriteProfileString(path, "added", "k", "v"), IoResult::Ok);
     const std::string once = ReadFile(path);
 
     // Every hand-written line survives, in its order.
@@ -69,7 +69,7 @@ TEST(ProfileFile, WritingKeepsEverythingElse)
     }
 
     // Writing the same value again changes nothing: the layout is stable.
-    ASSERT_EQ(WriteProfileString(path, "class", "rwterm", "7"), 0);
+    ASSERT_EQ(WriteProfileString(path, "class", "rwterm", "7"), IoResult::Ok);
     EXPECT_EQ(ReadFile(path), once);
 
     // No temporary file is left behind.
@@ -89,7 +89,7 @@ TEST(ProfileFile, WritesIntoFilesWithoutEntries)
         const std::string path = t.file("p.ini");
         if (c.before)
             WriteFile(path, c.before);
-        ASSERT_EQ(WriteProfileString(path, "s", "k", "v"), 0) << c.name;
+        ASSERT_EQ(WriteProfileString(path, "s", "k", "v"), IoResult::Ok) << c.name;
         EXPECT_EQ(ReadProfileString(path, "S", "K", "-"), "v") << c.name;
         if (c.before && *c.before) {
             const std::string after = ReadFile(path);
@@ -104,12 +104,12 @@ TEST(ProfileFile, ValuesAreBytesAndStayOnOneLine)
     TempDir t;
     const std::string path = t.file("p.ini");
     const std::string name = "M\xFCller \xE9t\xE9"; // Windows-1252 letters
-    ASSERT_EQ(WriteProfileString(path, "class", "teachername", name), 0);
-    ASSERT_EQ(WriteProfileString(path, "class", "evil", "a\r\n[class]\r\nteachername=x"), 0);
+    ASSERT_EQ(WriteProfileString(path, "class", "teachername", name), IoResult::Ok);
+    ASSERT_EQ(WriteProfileString(path, "class", "evil", "a\r\n[class]\r\nteachername=x"), IoResult::Ok);
     EXPECT_EQ(ReadProfileString(path, "class", "teachername", ""), name);
     EXPECT_EQ(ReadProfileString(path, "class", "evil", ""), "a[class]teachername=x");
     for (const std::string v : {" lead", "trail\t", "\"quoted\"", "\"", "\"half", "in\"side"}) {
-        ASSERT_EQ(WriteProfileString(path, "q", "v", v), 0);
+        ASSERT_EQ(WriteProfileString(path, "q", "v", v), IoResult::Ok);
         EXPECT_EQ(ReadProfileString(path, "q", "v", ""), v);
     }
 }
@@ -121,7 +121,7 @@ TEST(ProfileFile, KeepsModeAndWritesThroughLinks)
     WriteFile(real, "[a]\nb=1\n");
     ::chmod(real.c_str(), 0640);
     std::filesystem::create_symlink(real, link);
-    ASSERT_EQ(WriteProfileString(link, "a", "b", "2"), 0);
+    ASSERT_EQ(WriteProfileString(link, "a", "b", "2"), IoResult::Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadProfileString(real, "a", "b", ""), "2");
     struct stat st {
@@ -134,9 +134,9 @@ TEST(ProfileFile, RefusesToReplaceWhatItCannotRead)
 {
     TempDir t;
     std::filesystem::create_directory(t.file("dir.ini"));
-    EXPECT_NE(WriteProfileString(t.file("dir.ini"), "a", "b", "c"), 0);
+    EXPECT_NE(WriteProfileString(t.file("dir.ini"), "a", "b", "c"), IoResult::Ok);
     EXPECT_TRUE(std::filesystem::is_directory(t.file("dir.ini")));
-    EXPECT_EQ(WriteProfileString(t.file("nodir/p.ini"), "a", "b", "c"), 3);
+    EXPECT_EQ(WriteProfileString(t.file("nodir/p.ini"), "a", "b", "c"), IoResult::PathNotFound);
 }
 
 TEST(ProfileFile, BytesAfterANulAreKeptUnread)
@@ -146,7 +146,7 @@ TEST(ProfileFile, BytesAfterANulAreKeptUnread)
     const std::string tail("\0[hidden]\r\nk=1\r\n\xFF", 17);
     WriteFile(path, "[a]\r\nb=1\r\n" + tail);
     EXPECT_EQ(ReadProfileString(path, "hidden", "k", "none"), "none");
-    ASSERT_EQ(WriteProfileString(path, "a", "b", "2"), 0);
+    ASSERT_EQ(WriteProfileString(path, "a", "b", "2"), IoResult::Ok);
     const std::string after = ReadFile(path);
     EXPECT_EQ(ReadProfileString(path, "a", "b", ""), "2");
     ASSERT_GE(after.size(), tail.size());
@@ -165,7 +165,7 @@ TEST(ProfileFile, ALoneCarriageReturnEndsALineForReaderAndWriterAlike)
     EXPECT_EQ(before.ReadString("class", "rwterm", "dflt"), "dflt");
     EXPECT_EQ(before.ReadString("system", "defrecext", "dflt"), "ABC");
 
-    ASSERT_EQ(WriteProfileString(path, "misc", "showdecdef", "1"), 0);
+    ASSERT_EQ(WriteProfileString(path, "misc", "showdecdef", "1"), IoResult::Ok);
     ProfileFile after(path);
     ASSERT_TRUE(after.Load());
     EXPECT_EQ(after.ReadString("class", "rwterm", "dflt"), "dflt");
@@ -179,7 +179,7 @@ TEST(ProfileFile, SavedThroughTheFileWriter)
     // a private options file stays private
     WriteFile(t.file("vxwin.ini"), "[class]\r\nrwterm=1\r\n");
     ::chmod(t.file("vxwin.ini").c_str(), 0600);
-    ASSERT_EQ(WriteProfileString(t.file("vxwin.ini"), "class", "rwterm", "2"), 0);
+    ASSERT_EQ(WriteProfileString(t.file("vxwin.ini"), "class", "rwterm", "2"), IoResult::Ok);
     struct stat st;
     ASSERT_EQ(::stat(t.file("vxwin.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -187,13 +187,13 @@ TEST(ProfileFile, SavedThroughTheFileWriter)
     // a link to an options file not made yet stays a link and the file is made where it points
     std::filesystem::create_directory(t.file("shared"));
     std::filesystem::create_symlink("shared/vx.ini", t.file("linked.ini"));
-    ASSERT_EQ(WriteProfileString(t.file("linked.ini"), "class", "rwterm", "3"), 0);
+    ASSERT_EQ(WriteProfileString(t.file("linked.ini"), "class", "rwterm", "3"), IoResult::Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(t.file("linked.ini")));
     EXPECT_EQ(ReadFile(t.file("shared/vx.ini")), "[class]\r\nrwterm=3\r\n");
 
     // a directory in its place is refused, and nothing is left beside it
     std::filesystem::create_directory(t.file("dir.ini"));
-    EXPECT_EQ(WriteProfileString(t.file("dir.ini"), "class", "rwterm", "4"), 5);
+    EXPECT_EQ(WriteProfileString(t.file("dir.ini"), "class", "rwterm", "4"), IoResult::FileAccessDenied);
     std::set<std::string> names;
     for (const auto &e : std::filesystem::directory_iterator(t.dir()))
         names.insert(e.path().filename().string());

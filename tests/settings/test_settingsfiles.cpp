@@ -130,12 +130,12 @@ TEST(SettingsFiles, ReadingStopsAtTheBound)
     std::string text;
     SettingsReadFailure failure = SettingsReadFailure::None;
     vx::test::WriteFile(t.file("ok.ini"), std::string(MaxSettingsFileBytes, 'x'));
-    EXPECT_EQ(ReadSettingsFile(t.file("ok.ini"), text, failure), 0);
+    EXPECT_EQ(ReadSettingsFile(t.file("ok.ini"), text, failure), IoResult::Ok);
     EXPECT_EQ(text.size(), MaxSettingsFileBytes);
     EXPECT_EQ(failure, SettingsReadFailure::None);
-    EXPECT_EQ(ReadSettingsFile(t.file("none.ini"), text, failure), 2);
+    EXPECT_EQ(ReadSettingsFile(t.file("none.ini"), text, failure), IoResult::FileNotFound);
     EXPECT_EQ(failure, SettingsReadFailure::CannotOpen);
     fs::create_directory(t.file("dir.ini"));
-    EXPECT_EQ(ReadSettingsFile(t.file("dir.ini"), text, failure), 5);
+    EXPECT_EQ(ReadSettingsFile(t.file("dir.ini"), text, failure), IoResult::FileAccessDenied);
     EXPECT_EQ(failure, SettingsReadFailure::CannotOpen);
 }

@@ -57,30 +57,30 @@ public:
             ::unlink(m_temp.c_str());
     }
 
-    int open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
+    vx::IoResult open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
     {
         m_line.clear();
         return sink().open(o, f, name);
     }
     void setFont(const vx::PrintFont &f) override
     {
-        if (flush() == 0)
+        if (flushed())
             sink().setFont(f);
     }
-    int writeText(std::string_view utf8) override
+    vx::IoResult writeText(std::string_view utf8) override
     {
         m_line += utf8;
-        return 0;
+        return vx::IoResult::Ok;
     }
-    int endLine() override { return flush() ? m_error : sink().endLine(); }
-    int formFeed() override { return flush() ? m_error : sink().formFeed(); }
-    int carriageReturn() override { return flush() ? m_error : sink().carriageReturn(); }
-    int close() override
+    vx::IoResult endLine() override { return flushed() ? sink().endLine() : m_error; }
+    vx::IoResult formFeed() override { return flushed() ? sink().formFeed() : m_error; }
+    vx::IoResult carriageReturn() override { return flushed() ? sink().carriageReturn() : m_error; }
+    vx::IoResult close() override
     {
-        if (flush())
+        if (!flushed())
             return m_error;
-        const int code = sink().close();
-        return code == 0 && !m_device.empty() ? copyToDevice() : code;
+        const vx::IoResult closed = sink().close();
+        return closed == vx::IoResult::Ok && !m_device.empty() ? copyToDevice() : closed;
     }
     void abort() override
     {
@@ -92,46 +92,47 @@ private:
     vx::PrintSink &sink() { return m_setup->sink(); }
 
     // Written in place: the node itself is never replaced.
-    int copyToDevice()
+    vx::IoResult copyToDevice()
     {
         const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
-            return 100;
+            return vx::IoResult::DiskReadError;
         const int out = ::open(m_device.c_str(), O_WRONLY | O_CLOEXEC);
-        int code = out < 0 ? vx::IoCodeFromErrno(errno) : 0;
+        vx::IoResult code = out < 0 ? vx::IoResultFromErrno(errno) : vx::IoResult::Ok;
         char buf[65536];
-        while (code == 0) {
+        while (code == vx::IoResult::Ok) {
             const ssize_t n = ::read(in, buf, sizeof buf);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
-                code = n < 0 ? 100 : 0;
+                code = n < 0 ? vx::IoResult::DiskReadError : vx::IoResult::Ok;
                 break;
             }
-            for (ssize_t done = 0; code == 0 && done < n;) {
+            for (ssize_t done = 0; code == vx::IoResult::Ok && done < n;) {
                 const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
                 if (w < 0 && errno != EINTR)
-                    code = vx::IoCodeFromErrno(errno);
+                    code = vx::IoResultFromErrno(errno);
                 else if (w > 0)
                     done += w;
             }
         }
-        if (out >= 0 && ::close(out) != 0 && code == 0)
-            code = vx::IoCodeFromErrno(errno);
+        if (out >= 0 && ::close(out) != 0 && code == vx::IoResult::Ok)
+            code = vx::IoResultFromErrno(errno);
         ::close(in);
         return code;
     }
-    int flush()
+    // Draws the pending line; false when that failed, with the reason in m_error.
+    bool flushed()
     {
         if (m_line.empty())
-            return 0;
+            return true;
         m_error = sink().writeText(m_line);
         m_line.clear();
-        return m_error;
+        return m_error == vx::IoResult::Ok;
     }
 
     std::string m_line;
-    int m_error = 0;
+    vx::IoResult m_error = vx::IoResult::Ok;
     std::string m_device; // the target when it is not a regular file
     std::string m_temp;   // where Qt draws then
 
