@@ -44,8 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     const std::uint8_t flags = data[size - 1];
-    static const char *const sizes[] = {"Large", "Medium", "Small", "Tiny"};
-    static const char *const stats[] = {"Term", "Final", "None", "Term"};
     Options opt;
     opt.uselongnames = flags & 1;
     opt.hflen = (flags & 2) ? 6 : 3;
@@ -54,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     work.MarkFormat = work.showdec ? "%3.1f" : "%3.0f";
     PrintState print;
     MarksReportOptions o;
-    o.printSize = sizes[(flags >> 3) & 3];
-    o.statistics = stats[(flags >> 5) & 3];
-    o.orientation = (flags & 128) ? "Landscape" : "Portrait";
+    o.printSize = PrintSizes[(flags >> 3) & 3];
+    o.statistics = StatsBases[((flags >> 5) & 3) % StatsBases.size()];
+    o.orientation = (flags & 128) ? PageOrientation::Landscape : PageOrientation::Portrait;
     o.PrintCategories = flags & 16;
     o.blankNames = flags & 64;
     o.sortOrder = static_cast<SortKey>(flags % 6);

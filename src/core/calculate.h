@@ -6,12 +6,26 @@
 #include "core/classrec.h"
 #include "core/messages.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx
 {
+
+// Which marks decide who counts in the class statistics and which figures
+// are shown and printed. The class record and the settings keep it as text;
+// only Final selects the final marks, every other basis the term marks.
+enum class StatsBasis { Term, Final, None };
+constexpr std::array<StatsBasis, 3> StatsBases{StatsBasis::Term, StatsBasis::Final, StatsBasis::None};
+
+// The texts of the setting, the class file and the dialogs: "Term", "Final",
+// "None"; nullopt for any other text.
+std::string_view StatsBasisText(StatsBasis basis);
+std::optional<StatsBasis> StatsBasisFromText(std::string_view text);
 
 // The rare case of RoundToRecordReal: infinities, NaNs and magnitudes
 // outside the record's range.

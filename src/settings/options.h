@@ -5,11 +5,24 @@
 #include "core/classrec.h"
 #include "core/fixed.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vx
 {
+
+// The print sizes of the reports, largest first.
+enum class PrintSize { Large, Medium, Small, Tiny };
+constexpr std::array<PrintSize, 4> PrintSizes{PrintSize::Large, PrintSize::Medium, PrintSize::Small,
+                                              PrintSize::Tiny};
+
+// The texts of the setting and the dialogs: "Large", "Medium", "Small",
+// "Tiny"; nullopt for any other text.
+std::string_view PrintSizeText(PrintSize size);
+std::optional<PrintSize> PrintSizeFromText(std::string_view text);
 
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
@@ -21,7 +34,7 @@ struct Options {
     double threshold = 0.0;
     int16_t rwterm = 3;
     double rwmark = 65.0;
-    ShortString<20> statsprintdef{"Term"};
+    ShortString<20> statsprintdef{"Term"}; // as the file holds it: StatsBasisFromText decides
     bool catprintdef = true;
     bool markdescprintdef = true;
     int16_t hflen = 3;
@@ -50,7 +63,7 @@ struct Options {
     bool classbackupdef = false;
     bool usesystemdate = true;
     ShortString<20> devicename{"LOG.TXT"};
-    ShortString<20> printsizedef{"Large"};
+    ShortString<20> printsizedef{"Large"}; // as the file holds it: PrintSizeFromText decides
     bool numlock_on = true;
     bool pwoptionondef = false;
     bool capslock_on = true;

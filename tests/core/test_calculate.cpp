@@ -173,6 +173,20 @@ TEST(CalculateMarks, StudentResults)
 }
 
 // Three students; the threshold 50 keeps different students depending on the
+TEST(StatsBasis, TextsBothWays)
+{
+    const std::pair<StatsBasis, const char *> names[] = {
+        {StatsBasis::Term, "Term"}, {StatsBasis::Final, "Final"}, {StatsBasis::None, "None"}};
+    ASSERT_EQ(std::size(names), StatsBases.size());
+    for (std::size_t i = 0; i < StatsBases.size(); ++i) {
+        EXPECT_EQ(StatsBases[i], names[i].first);
+        EXPECT_EQ(StatsBasisText(names[i].first), names[i].second);
+        EXPECT_EQ(StatsBasisFromText(names[i].second), names[i].first);
+    }
+    for (const char *other : {"", "final", "Final ", "TERM", "Nothing"})
+        EXPECT_EQ(StatsBasisFromText(other), std::nullopt) << other;
+}
+
 // basis. Term 1 / term 2 (current) / final: 40/45/42.5, 80/70/75, 30/60/45.
 TEST(CalculateMarks, ThresholdAndBasisDecideWhoCounts)
 {

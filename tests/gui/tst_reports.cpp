@@ -139,6 +139,9 @@ private slots:
         QTest::newRow("threshold, whole") << 45.0 << "%3.0f"
                                           << "None"
                                           << "Mark Statistics - Term 2 -  45 % and over";
+        QTest::newRow("setting naming no basis") << 0.0 << "%3.0f"
+                                                 << "final"
+                                                 << "Mark Statistics - Term 2";
     }
     void captionCarriesTheThresholdWithASpacedPercent()
     {
@@ -161,6 +164,8 @@ private slots:
         });
         MnStatisticsClick(app, msgs, print, *setup, reports, dialog);
         QCOMPARE(shown, caption);
+        // the setting's text goes into the class as it is
+        QCOMPARE(QString::fromStdString(app.cls.statsbasis.str()), statsprintdef);
         // a class without marks has no figures; the deviation carries " %" too
         QCOMPARE(average, QStringLiteral("__ %"));
         QCOMPARE(standev, QStringLiteral("__ %"));
@@ -209,16 +214,16 @@ private slots:
     void printButtonPrintsTheShownFiguresPortraitLarge()
     {
         FillTwoTermClass(app.cls);
-        reports.marks.orientation = "Landscape";
-        reports.marks.printSize = "Tiny";
+        reports.marks.orientation = PageOrientation::Landscape;
+        reports.marks.printSize = PrintSize::Tiny;
         TFvxdispst dialog(app, msgs);
         WhenShown([&](QWidget *w) {
             Click(w, "RbFinal");
             Click(w, "BnPrint");
         });
         MnStatisticsClick(app, msgs, print, *setup, reports, dialog);
-        QCOMPARE(reports.marks.orientation, std::string("Portrait"));
-        QCOMPARE(reports.marks.printSize, std::string("Large"));
+        QVERIFY(reports.marks.orientation == PageOrientation::Portrait);
+        QVERIFY(reports.marks.printSize == PrintSize::Large);
         const QByteArray text = ReadAll(printFile());
         const QByteArray rule = QByteArray(74, '\xC4') + "\r\n";
         QVERIFY2(text.startsWith("MARK STATISTICS - Final\r\n" + rule + "TERM WEIGHTS: 1-  1 2-  1\r\n" +
@@ -266,12 +271,36 @@ private slots:
         QVERIFY(final);
         QVERIFY(hidden);
         QCOMPARE(date, QStringLiteral("Mon 5 Jan 1998"));
-        QCOMPARE(options.statistics, std::string("Term"));
-        QCOMPARE(options.printSize, std::string("Small"));
-        QCOMPARE(options.orientation, std::string("Portrait"));
+        QVERIFY(options.statistics == StatsBasis::Term);
+        QVERIFY(options.printSize == PrintSize::Small);
+        QVERIFY(options.orientation == PageOrientation::Portrait);
         QVERIFY(options.sortOrder == SortKey::StudentName);
         QVERIFY(!options.blankNames);
         QVERIFY(!app.cls.statsok); // a basis other than the setting's is recalculated
+        QCOMPARE(app.cls.statsbasis.str(), std::string("Term"));
+    }
+
+    void printDialogShowsTheFirstChoiceForSettingsNamingNone()
+    {
+        app.opt.statsprintdef = "final";
+        app.opt.printsizedef = "Huge";
+        app.cls.statsok = true;
+        TFvxprncc dialog(app);
+        MarksReportOptions options;
+        options.statistics = StatsBasis::None;
+        options.printSize = PrintSize::Tiny;
+        bool term = false, large = false;
+        WhenShown([&](QWidget *w) {
+            term = w->findChild<QWidget *>("RgStatistics")->findChildren<QRadioButton *>().at(0)->isChecked();
+            large = w->findChild<QWidget *>("RgPrintSize")->findChildren<QRadioButton *>().at(0)->isChecked();
+            Click(w, "BbOk");
+        });
+        QVERIFY(dialog.choose("Print Current Class", TFvxprncc::helpCurrentClass, options, print));
+        QVERIFY(term);
+        QVERIFY(large);
+        QVERIFY(options.statistics == StatsBasis::Term);
+        QVERIFY(options.printSize == PrintSize::Large);
+        QVERIFY(!app.cls.statsok); // "Term" is not the setting's text
         QCOMPARE(app.cls.statsbasis.str(), std::string("Term"));
     }
 
@@ -455,7 +484,7 @@ private slots:
         int refreshed = 0;
         InstallReportCommands(window, app, msgs, print, *setup, reports, statistics, marks, picker,
                               [&] { ++refreshed; });
-        window.setSortKey("Student Number");
+        window.setSortKey(SortKey::StudentNumber);
         window.updateCommands();
         for (const char *name : {"MnStatistics", "MnMarksCurrentClass", "MnMarksMultipleClasses"})
             QVERIFY2(window.action(name)->isEnabled(), name);
@@ -468,7 +497,7 @@ private slots:
         window.action("MnMarksCurrentClass")->trigger();
         QCOMPARE(caption, QStringLiteral("Print Current Class"));
         QVERIFY(ReadAll(printFile()).startsWith("    "));
-        QCOMPARE(window.sortKey(), QStringLiteral("Student Number"));
+        QVERIFY(window.sortKey() == SortKey::StudentNumber);
         QCOMPARE(app.cls.order[1], int16_t(2));
         QCOMPARE(refreshed, 1);
 
