@@ -52,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     work.MarkFormat = work.showdec ? "%3.1f" : "%3.0f";
     PrintState print;
     MarksReportOptions o;
-    o.printSize = PrintSizes[(flags >> 3) & 3];
-    o.statistics = StatsBases[((flags >> 5) & 3) % StatsBases.size()];
+    o.printSize = AllChoices<PrintSize>()[(flags >> 3) & 3];
+    constexpr auto bases = AllChoices<StatsBasis>();
+    o.statistics = bases[((flags >> 5) & 3) % bases.size()];
     o.orientation = (flags & 128) ? PageOrientation::Landscape : PageOrientation::Portrait;
     o.PrintCategories = flags & 16;
     o.blankNames = flags & 64;

@@ -69,12 +69,11 @@ private:
 };
 
 // The texts of the choices, as the options accept them.
-template <typename Choice, std::size_t N>
-std::vector<std::string> ChoiceTexts(const std::array<Choice, N> &choices, std::string_view (*text)(Choice))
+template <typename Choice, std::size_t N> std::vector<std::string> Texts(const std::array<Choice, N> &choices)
 {
     std::vector<std::string> texts;
     for (Choice c : choices)
-        texts.emplace_back(text(c));
+        texts.emplace_back(ChoiceText(c));
     return texts;
 }
 
@@ -86,18 +85,18 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
     print->require_subcommand(1);
     m_marks = print->add_subcommand("marks", "the marks printout of one class or several");
     m_marks->add_option("--size", m_size, "print size (default: the options' printsizedef)")
-        ->check(CLI::IsMember(ChoiceTexts(PrintSizes, PrintSizeText)));
+        ->check(CLI::IsMember(Texts(AllChoices<PrintSize>())));
     m_marks->add_option("--orientation", m_orientation, "page orientation")
-        ->check(CLI::IsMember(ChoiceTexts(PageOrientations, OrientationText)));
+        ->check(CLI::IsMember(Texts(AllChoices<PageOrientation>())));
     m_marks->add_option("--stats", m_stats, "statistics block (default: the options' statsprintdef)")
-        ->check(CLI::IsMember(ChoiceTexts(StatsBases, StatsBasisText)));
+        ->check(CLI::IsMember(Texts(AllChoices<StatsBasis>())));
     m_marks->add_flag("--no-categories", m_noCategories, "leave out the category columns");
     m_marks->add_flag("--no-descriptions", m_noDescriptions, "leave out the legend of mark descriptions");
     m_marks->add_flag("--blank-names", m_blankNames, "print an empty name column");
     m_marks
         ->add_option("--sort", m_sort,
                      "Student Name, Student Number, Home Form, Term Mark, Final Mark or Random")
-        ->check(CLI::IsMember(ChoiceTexts(MarksSortOrders, SortKeyText)));
+        ->check(CLI::IsMember(Texts(MarksSortOrders)));
     m_marks->add_option("--date", m_date, "date text of the headers (default: today, as the options say)");
     m_marks->add_option("--options", m_options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
     m_password.add(m_marks, "batch password for protected classes");
@@ -137,15 +136,15 @@ int PrintMarksCommand::run() const
 
     MarksReportOptions options;
     options.blankNames = m_blankNames;
-    options.sortOrder = SortKeyFromText(m_sort).value_or(SortKey::StudentName);
+    options.sortOrder = ChoiceFromText<SortKey>(m_sort).value_or(SortKey::StudentName);
     options.PrintCategories = opt.catprintdef && !m_noCategories;
     options.PrintDescriptions = opt.markdescprintdef && !m_noDescriptions;
     // A setting that names no basis prints no block; one that names no size
     // prints large.
-    options.statistics =
-        StatsBasisFromText(m_stats.empty() ? opt.statsprintdef.str() : m_stats).value_or(StatsBasis::None);
-    options.printSize =
-        PrintSizeFromText(m_size.empty() ? opt.printsizedef.str() : m_size).value_or(PrintSize::Large);
+    options.statistics = ChoiceFromText<StatsBasis>(m_stats.empty() ? opt.statsprintdef.str() : m_stats)
+                             .value_or(StatsBasis::None);
+    options.printSize = ChoiceFromText<PrintSize>(m_size.empty() ? opt.printsizedef.str() : m_size)
+                            .value_or(PrintSize::Large);
     options.orientation = OrientationFromText(m_orientation);
 
     std::unique_ptr<PrintSink> file;

@@ -220,7 +220,7 @@ void CalculateMarks(classrec &c, bool StatisticsOnly, double threshold)
     double termList[MaxStudents];
     double finalList[MaxStudents];
     bool counted[MaxStudents];
-    const bool byFinal = StatsBasisFromText(c.statsbasis.str()) == StatsBasis::Final;
+    const bool byFinal = ChoiceFromText<StatsBasis>(c.statsbasis.str()) == StatsBasis::Final;
     for (int i = 1; i <= students; ++i) {
         studentrec &s = c.students[i];
         s.finalmark = finalMark(c, s, term);
@@ -303,24 +303,6 @@ void CalculateMarks(classrec &c, bool StatisticsOnly, double threshold)
 
     c.calcthreshold = threshold;
     c.statsok = true;
-}
-
-std::string_view StatsBasisText(StatsBasis basis)
-{
-    switch (basis) {
-    case StatsBasis::Final: return "Final";
-    case StatsBasis::None: return "None";
-    case StatsBasis::Term: break;
-    }
-    return "Term";
-}
-
-std::optional<StatsBasis> StatsBasisFromText(std::string_view text)
-{
-    for (StatsBasis b : StatsBases)
-        if (text == StatsBasisText(b))
-            return b;
-    return std::nullopt;
 }
 
 bool BringResultsUpToDate(classrec &c, const std::string &statsprintdef, double threshold, Messages &messages,

@@ -3,15 +3,13 @@
 // one lazy entry point that every displaying, printing and saving caller uses.
 #pragma once
 
+#include "core/choicetext.h"
 #include "core/classrec.h"
 #include "core/messages.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace vx
 {
@@ -20,12 +18,11 @@ namespace vx
 // are shown and printed. The class record and the settings keep it as text;
 // only Final selects the final marks, every other basis the term marks.
 enum class StatsBasis { Term, Final, None };
-constexpr std::array<StatsBasis, 3> StatsBases{StatsBasis::Term, StatsBasis::Final, StatsBasis::None};
 
-// The texts of the setting, the class file and the dialogs: "Term", "Final",
-// "None"; nullopt for any other text.
-std::string_view StatsBasisText(StatsBasis basis);
-std::optional<StatsBasis> StatsBasisFromText(std::string_view text);
+template <> struct ChoiceNames<StatsBasis> {
+    static constexpr ChoiceTexts<StatsBasis, 3> texts{
+        {{StatsBasis::Term, "Term"}, {StatsBasis::Final, "Final"}, {StatsBasis::None, "None"}}};
+};
 
 // The rare case of RoundToRecordReal: infinities, NaNs and magnitudes
 // outside the record's range.

@@ -125,13 +125,13 @@ void TFvxdispst::showEvent(QShowEvent *e)
 StatsBasis TFvxdispst::shownBasis() const
 {
     // "None", or a setting that names no basis, shows the term figures.
-    return StatsBasisFromText(m_state.work.statsbasis) == StatsBasis::Final ? StatsBasis::Final
-                                                                            : StatsBasis::Term;
+    return ChoiceFromText<StatsBasis>(m_state.work.statsbasis) == StatsBasis::Final ? StatsBasis::Final
+                                                                                    : StatsBasis::Term;
 }
 
 void TFvxdispst::choose(StatsBasis choice)
 {
-    const std::string text(StatsBasisText(choice));
+    const std::string text(ChoiceText(choice));
     if (m_state.work.statsbasis == text)
         return;
     m_state.work.statsbasis = text;

@@ -27,8 +27,8 @@ namespace
 // A titled group of radio buttons, one per choice with its text, laid out in
 // the given number of columns; a button's id is its choice's place.
 template <typename Choice, std::size_t N>
-QGroupBox *RadioGroup(const char *name, const char *title, const std::array<Choice, N> &choices,
-                      std::string_view (*text)(Choice), int columns, QButtonGroup *&group, QWidget *owner)
+QGroupBox *RadioGroup(const char *name, const char *title, const std::array<Choice, N> &choices, int columns,
+                      QButtonGroup *&group, QWidget *owner)
 {
     auto *box = new QGroupBox(QString::fromLatin1(title));
     box->setObjectName(QString::fromLatin1(name));
@@ -37,7 +37,7 @@ QGroupBox *RadioGroup(const char *name, const char *title, const std::array<Choi
     const int count = static_cast<int>(N);
     const int rows = (count + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
-        const std::string_view t = text(choices[static_cast<std::size_t>(i)]);
+        const std::string_view t = ChoiceText(choices[static_cast<std::size_t>(i)]);
         auto *b = new QRadioButton(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
         group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
@@ -73,11 +73,11 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_stat
     setModal(true);
     setMinimumSize(508, 365);
 
-    QGroupBox *sort = RadioGroup("RgSortOrder", "Sort Order", MarksSortOrders, SortKeyText, 2, m_sort, this);
-    QGroupBox *stats = RadioGroup("RgStatistics", "Statistics", StatsBases, StatsBasisText, 1, m_stats, this);
-    QGroupBox *size = RadioGroup("RgPrintSize", "Print Size", PrintSizes, PrintSizeText, 2, m_size, this);
+    QGroupBox *sort = RadioGroup("RgSortOrder", "Sort Order", MarksSortOrders, 2, m_sort, this);
+    QGroupBox *stats = RadioGroup("RgStatistics", "Statistics", AllChoices<StatsBasis>(), 1, m_stats, this);
+    QGroupBox *size = RadioGroup("RgPrintSize", "Print Size", AllChoices<PrintSize>(), 2, m_size, this);
     QGroupBox *orient =
-        RadioGroup("RgOrient_cc", "Orientation", PageOrientations, OrientationText, 1, m_orient, this);
+        RadioGroup("RgOrient_cc", "Orientation", AllChoices<PageOrientation>(), 1, m_orient, this);
 
     auto *show = new QGroupBox(QStringLiteral("Show"));
     show->setObjectName(QStringLiteral("GbShow"));
@@ -165,9 +165,11 @@ void TFvxprncc::reset(const PrintState &print)
     m_categories->setChecked(opt.catprintdef);
     m_descriptions->setChecked(opt.markdescprintdef);
     // A setting that names none of the choices shows the first.
-    Check(m_stats, StatsBases, StatsBasisFromText(opt.statsprintdef.str()).value_or(StatsBasis::Term));
-    Check(m_size, PrintSizes, PrintSizeFromText(opt.printsizedef.str()).value_or(PrintSize::Large));
-    Check(m_orient, PageOrientations, PageOrientation::Portrait);
+    Check(m_stats, AllChoices<StatsBasis>(),
+          ChoiceFromText<StatsBasis>(opt.statsprintdef.str()).value_or(StatsBasis::Term));
+    Check(m_size, AllChoices<PrintSize>(),
+          ChoiceFromText<PrintSize>(opt.printsizedef.str()).value_or(PrintSize::Large));
+    Check(m_orient, AllChoices<PageOrientation>(), PageOrientation::Portrait);
     m_date->setText(ToQ(print.PrintDate));
     m_password->clear();
     const bool password = PasswordFieldVisible(print, m_state.work);
@@ -181,9 +183,9 @@ void TFvxprncc::store(MarksReportOptions &options, PrintState &print) const
     options.sortOrder = Checked(m_sort, MarksSortOrders);
     options.PrintCategories = m_categories->isChecked();
     options.PrintDescriptions = m_descriptions->isChecked();
-    options.statistics = Checked(m_stats, StatsBases);
-    options.printSize = Checked(m_size, PrintSizes);
-    options.orientation = Checked(m_orient, PageOrientations);
+    options.statistics = Checked(m_stats, AllChoices<StatsBasis>());
+    options.printSize = Checked(m_size, AllChoices<PrintSize>());
+    options.orientation = Checked(m_orient, AllChoices<PageOrientation>());
     print.PrintDate = FromQ(m_date->text());
     if (PasswordFieldVisible(print, m_state.work))
         AcceptBatchPassword(print, FromQ(m_password->text()));
@@ -203,9 +205,9 @@ bool TFvxprncc::choose(const QString &caption, int helpContext, MarksReportOptio
     // A new basis makes the open class's statistics stale; a batch never
     // prints the open class.
     if (!print.BatchPrinting) {
-        if (StatsBasisFromText(m_state.opt.statsprintdef.str()) != options.statistics)
+        if (ChoiceFromText<StatsBasis>(m_state.opt.statsprintdef.str()) != options.statistics)
             m_state.cls.statsok = false;
-        m_state.cls.statsbasis = StatsBasisText(options.statistics);
+        m_state.cls.statsbasis = ChoiceText(options.statistics);
     }
     return true;
 }

@@ -18,7 +18,7 @@ struct WidthRow {
 // By PrintSize.
 constexpr WidthRow kWidths[] = {
     {82, 105, 77, 98}, {94, 125, 89, 116}, {115, 146, 106, 146}, {126, 168, 121, 162}};
-static_assert(std::size(kWidths) == PrintSizes.size());
+static_assert(std::size(kWidths) == AllChoices<PrintSize>().size());
 
 // Counts read from a file are kept inside the arrays they index.
 int Marks(const classrec &c)
@@ -163,8 +163,8 @@ MarksColumns ComputeMarksColumns(const classrec &c, const Options &opt, bool dec
 void PrintClassTable(PrintOutput &out, classrec &c, const MarksReportContext &ctx, Messages &msgs)
 {
     const MarksReportOptions &o = ctx.options;
-    if (!(c.statsbasis == StatsBasisText(o.statistics))) {
-        c.statsbasis = StatsBasisText(o.statistics);
+    if (!(c.statsbasis == ChoiceText(o.statistics))) {
+        c.statsbasis = ChoiceText(o.statistics);
         c.statsok = false;
     }
     BringResultsUpToDate(c, ctx.opt.statsprintdef, ctx.opt.threshold, msgs, true);

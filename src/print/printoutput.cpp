@@ -24,7 +24,7 @@ struct SizeRow {
 };
 // By PrintSize.
 constexpr SizeRow kSizes[] = {{12, 74, 98}, {10, 88, 115}, {8, 105, 140}, {7, 125, 163}};
-static_assert(std::size(kSizes) == PrintSizes.size());
+static_assert(std::size(kSizes) == AllChoices<PrintSize>().size());
 
 const SizeRow &FindSize(PrintSize size)
 {
@@ -93,15 +93,9 @@ int PrintSizePoints(PrintSize size)
     return FindSize(size).points;
 }
 
-std::string_view OrientationText(PageOrientation orientation)
-{
-    return orientation == PageOrientation::Portrait ? "Portrait" : "Landscape";
-}
-
 PageOrientation OrientationFromText(std::string_view orientation)
 {
-    return orientation == OrientationText(PageOrientation::Portrait) ? PageOrientation::Portrait
-                                                                     : PageOrientation::Landscape;
+    return ChoiceFromText<PageOrientation>(orientation).value_or(PageOrientation::Landscape);
 }
 
 int RuleLineLength(PageOrientation orientation, PrintSize size)

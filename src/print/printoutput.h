@@ -7,7 +7,6 @@
 #include "core/messages.h"
 #include "settings/appstate.h"
 
-#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -26,11 +25,13 @@ constexpr char LineCharHorizontal = '\xC4'; // 196
 constexpr char LineCharCross = '\xC5';      // 197
 
 enum class PageOrientation { Portrait, Landscape };
-constexpr std::array<PageOrientation, 2> PageOrientations{PageOrientation::Portrait,
-                                                          PageOrientation::Landscape};
 
-// "Portrait" or "Landscape"; every text but exactly "Portrait" is landscape.
-std::string_view OrientationText(PageOrientation orientation);
+template <> struct ChoiceNames<PageOrientation> {
+    static constexpr ChoiceTexts<PageOrientation, 2> texts{
+        {{PageOrientation::Portrait, "Portrait"}, {PageOrientation::Landscape, "Landscape"}}};
+};
+
+// Every text but exactly "Portrait" is landscape.
 PageOrientation OrientationFromText(std::string_view orientation);
 
 struct PrintFont {

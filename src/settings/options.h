@@ -2,27 +2,25 @@
 // program starts with when the file or a key is missing.
 #pragma once
 
+#include "core/choicetext.h"
 #include "core/classrec.h"
 #include "core/fixed.h"
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace vx
 {
 
 // The print sizes of the reports, largest first.
 enum class PrintSize { Large, Medium, Small, Tiny };
-constexpr std::array<PrintSize, 4> PrintSizes{PrintSize::Large, PrintSize::Medium, PrintSize::Small,
-                                              PrintSize::Tiny};
 
-// The texts of the setting and the dialogs: "Large", "Medium", "Small",
-// "Tiny"; nullopt for any other text.
-std::string_view PrintSizeText(PrintSize size);
-std::optional<PrintSize> PrintSizeFromText(std::string_view text);
+template <> struct ChoiceNames<PrintSize> {
+    static constexpr ChoiceTexts<PrintSize, 4> texts{{{PrintSize::Large, "Large"},
+                                                      {PrintSize::Medium, "Medium"},
+                                                      {PrintSize::Small, "Small"},
+                                                      {PrintSize::Tiny, "Tiny"}}};
+};
 
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
@@ -34,7 +32,7 @@ struct Options {
     double threshold = 0.0;
     int16_t rwterm = 3;
     double rwmark = 65.0;
-    ShortString<20> statsprintdef{"Term"}; // as the file holds it: StatsBasisFromText decides
+    ShortString<20> statsprintdef{"Term"}; // as the file holds it: ChoiceFromText decides
     bool catprintdef = true;
     bool markdescprintdef = true;
     int16_t hflen = 3;
@@ -63,7 +61,7 @@ struct Options {
     bool classbackupdef = false;
     bool usesystemdate = true;
     ShortString<20> devicename{"LOG.TXT"};
-    ShortString<20> printsizedef{"Large"}; // as the file holds it: PrintSizeFromText decides
+    ShortString<20> printsizedef{"Large"}; // as the file holds it: ChoiceFromText decides
     bool numlock_on = true;
     bool pwoptionondef = false;
     bool capslock_on = true;

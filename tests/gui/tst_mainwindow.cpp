@@ -286,9 +286,9 @@ void TestMainWindow::sortKeyCorrection()
     QFETCH(QString, expected);
     Fixture f;
     f.openClass(marks, term);
-    f.w->setSortKey(SortKeyFromText(key.toStdString()).value());
+    f.w->setSortKey(ChoiceFromText<SortKey>(key.toStdString()).value());
     f.w->updateCommands();
-    QCOMPARE(QString::fromLatin1(SortKeyText(f.w->sortKey())), expected);
+    QCOMPARE(QString::fromLatin1(ChoiceText(f.w->sortKey())), expected);
     const std::pair<const char *, const char *> items[] = {{"MnSortName", "Student Name"},
                                                            {"MnSortHomeForm", "Home Form"},
                                                            {"MnSortStudentNumber", "Student Number"},

@@ -224,7 +224,7 @@ TEST(MarksColumns, EarliestMarksThenCategoriesAreLeftOut)
         opt.hflen = static_cast<int16_t>(k.hflen);
         MarksReportOptions o;
         o.orientation = OrientationFromText(k.orientation);
-        o.printSize = *PrintSizeFromText(k.size);
+        o.printSize = *ChoiceFromText<PrintSize>(k.size);
         o.PrintCategories = k.cats;
         MarksColumns m = ComputeMarksColumns(c, opt, k.decimals, o);
         EXPECT_EQ(m.fit, k.fit) << k.what;

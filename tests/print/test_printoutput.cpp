@@ -125,10 +125,10 @@ TEST_F(PrintFileTest, FieldsAreRightAlignedAndLongItemsWrittenWhole)
 
 TEST(PrintOrientation, OnlyExactlyPortraitIsPortrait)
 {
-    for (PageOrientation o : PageOrientations)
-        EXPECT_EQ(OrientationFromText(OrientationText(o)), o);
-    EXPECT_EQ(OrientationText(PageOrientation::Portrait), "Portrait");
-    EXPECT_EQ(OrientationText(PageOrientation::Landscape), "Landscape");
+    for (PageOrientation o : AllChoices<PageOrientation>())
+        EXPECT_EQ(OrientationFromText(ChoiceText(o)), o);
+    EXPECT_EQ(ChoiceText(PageOrientation::Portrait), "Portrait");
+    EXPECT_EQ(ChoiceText(PageOrientation::Landscape), "Landscape");
     for (const char *other : {"portrait", "", "Portrait ", "Upright"})
         EXPECT_EQ(OrientationFromText(other), PageOrientation::Landscape) << other;
 }
@@ -144,7 +144,7 @@ TEST_F(PrintFileTest, RuleLineLengthFollowsOrientationTextAndSize)
     };
     for (const auto &c : cases) {
         std::string file = printToFile([&](PrintOutput &o) {
-            o.PrintRuleLine(OrientationFromText(c.orientation), *PrintSizeFromText(c.size));
+            o.PrintRuleLine(OrientationFromText(c.orientation), *ChoiceFromText<PrintSize>(c.size));
         });
         EXPECT_EQ(file, std::string(c.length, '\xC4') + "\r\n") << c.orientation << " " << c.size;
     }

@@ -513,20 +513,14 @@ TEST(Options, ChoicesTheFileDoesNotNameAreKeptAsWritten)
     EXPECT_NE(text.find("\r\nprintsizedef=Huge\r\n"), std::string::npos);
 }
 
-TEST(PrintSize, TextsBothWays)
+TEST(PrintSize, TheDialogTextsInOrder)
 {
-    const std::pair<PrintSize, const char *> names[] = {{PrintSize::Large, "Large"},
-                                                        {PrintSize::Medium, "Medium"},
-                                                        {PrintSize::Small, "Small"},
-                                                        {PrintSize::Tiny, "Tiny"}};
-    ASSERT_EQ(std::size(names), PrintSizes.size());
-    for (std::size_t i = 0; i < PrintSizes.size(); ++i) {
-        EXPECT_EQ(PrintSizes[i], names[i].first);
-        EXPECT_EQ(PrintSizeText(names[i].first), names[i].second);
-        EXPECT_EQ(PrintSizeFromText(names[i].second), names[i].first);
-    }
-    for (const char *other : {"", "large", "Tiny ", "Huge", "LargeMedium"})
-        EXPECT_EQ(PrintSizeFromText(other), std::nullopt) << other;
+    std::vector<std::string_view> texts;
+    for (PrintSize size : AllChoices<PrintSize>())
+        texts.push_back(ChoiceText(size));
+    EXPECT_EQ(texts, (std::vector<std::string_view>{"Large", "Medium", "Small", "Tiny"}));
+    EXPECT_EQ(ChoiceFromText<PrintSize>("Small"), PrintSize::Small);
+    EXPECT_EQ(ChoiceFromText<PrintSize>("small"), std::nullopt);
 }
 
 TEST(Colours, NamesBothWays)
