@@ -32,7 +32,7 @@ struct Options {
     double threshold = 0.0;
     int16_t rwterm = 3;
     double rwmark = 65.0;
-    ShortString<20> statsprintdef{"Term"}; // as the file holds it: ChoiceFromText decides
+    ShortString<20> statsprintdef{"Term"}; // kept as read: ChoiceFromText<StatsBasis> decides
     bool catprintdef = true;
     bool markdescprintdef = true;
     int16_t hflen = 3;
@@ -61,7 +61,7 @@ struct Options {
     bool classbackupdef = false;
     bool usesystemdate = true;
     ShortString<20> devicename{"LOG.TXT"};
-    ShortString<20> printsizedef{"Large"}; // as the file holds it: ChoiceFromText decides
+    ShortString<20> printsizedef{"Large"}; // kept as read: ChoiceFromText<PrintSize> decides
     bool numlock_on = true;
     bool pwoptionondef = false;
     bool capslock_on = true;

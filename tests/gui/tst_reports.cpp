@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(app.cls.statsbasis.str(), std::string("Term"));
     }
 
-    void printDialogShowsTheFirstChoiceForSettingsNamingNone()
+    void printDialogTextsAndTheFirstChoiceForSettingsNamingNone()
     {
         app.opt.statsprintdef = "final";
         app.opt.printsizedef = "Huge";
@@ -290,14 +290,26 @@ private slots:
         options.statistics = StatsBasis::None;
         options.printSize = PrintSize::Tiny;
         bool term = false, large = false;
+        QList<QStringList> texts;
         WhenShown([&](QWidget *w) {
             term = w->findChild<QWidget *>("RgStatistics")->findChildren<QRadioButton *>().at(0)->isChecked();
             large = w->findChild<QWidget *>("RgPrintSize")->findChildren<QRadioButton *>().at(0)->isChecked();
+            for (const char *group : {"RgSortOrder", "RgStatistics", "RgPrintSize", "RgOrient_cc"}) {
+                QStringList t;
+                for (QRadioButton *b : w->findChild<QWidget *>(group)->findChildren<QRadioButton *>())
+                    t << b->text();
+                texts << t;
+            }
             Click(w, "BbOk");
         });
         QVERIFY(dialog.choose("Print Current Class", TFvxprncc::helpCurrentClass, options, print));
         QVERIFY(term);
         QVERIFY(large);
+        QCOMPARE(texts, (QList<QStringList>{{"Student Name", "Student Number", "Home Form", "Term Mark",
+                                             "Final Mark", "Random"},
+                                            {"Term", "Final", "None"},
+                                            {"Large", "Medium", "Small", "Tiny"},
+                                            {"Portrait", "Landscape"}}));
         QVERIFY(options.statistics == StatsBasis::Term);
         QVERIFY(options.printSize == PrintSize::Large);
         QVERIFY(!app.cls.statsok); // "Term" is not the setting's text
