@@ -28,7 +28,7 @@ static void BM_PrintFileReport(benchmark::State &st)
                 out.writeReal(72.5 + m, "%3.1f", 5);
             out.writeLn();
             if (i % 60 == 0)
-                out.PrintRuleLine("Landscape", "Tiny");
+                out.PrintRuleLine(vx::PageOrientation::Landscape, vx::PrintSize::Tiny);
         }
         out.ClosePrintOutput();
     }

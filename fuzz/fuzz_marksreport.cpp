@@ -47,8 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     const std::uint8_t flags = data[size - 1];
-    static const char *const sizes[] = {"Large", "Medium", "Small", "Tiny"};
-    static const char *const stats[] = {"Term", "Final", "None", "Term"};
     Options opt;
     opt.uselongnames = flags & 1;
     opt.hflen = (flags & 2) ? 6 : 3;
@@ -57,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     work.MarkFormat = work.showdec ? "%3.1f" : "%3.0f";
     PrintState print;
     MarksReportOptions o;
-    o.printSize = sizes[(flags >> 3) & 3];
-    o.statistics = stats[(flags >> 5) & 3];
-    o.orientation = (flags & 128) ? "Landscape" : "Portrait";
+    o.printSize = AllChoices<PrintSize>()[(flags >> 3) & 3];
+    constexpr auto bases = AllChoices<StatsBasis>();
+    o.statistics = bases[((flags >> 5) & 3) % bases.size()];
+    o.orientation = (flags & 128) ? PageOrientation::Landscape : PageOrientation::Portrait;
     o.PrintCategories = flags & 16;
     o.blankNames = flags & 64;
     o.sortOrder = static_cast<SortKey>(flags % 6);

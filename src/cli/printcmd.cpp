@@ -13,9 +13,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 namespace vx::cli
 {
@@ -65,6 +68,15 @@ private:
     PrintSink *m_sink = nullptr;
 };
 
+// The texts of the choices, as the options accept them.
+template <typename Choice, std::size_t N> std::vector<std::string> Texts(const std::array<Choice, N> &choices)
+{
+    std::vector<std::string> texts;
+    for (Choice c : choices)
+        texts.emplace_back(ChoiceText(c));
+    return texts;
+}
+
 } // namespace
 
 PrintMarksCommand::PrintMarksCommand(CLI::App &app)
@@ -73,19 +85,18 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
     print->require_subcommand(1);
     m_marks = print->add_subcommand("marks", "the marks printout of one class or several");
     m_marks->add_option("--size", m_size, "print size (default: the options' printsizedef)")
-        ->check(CLI::IsMember({"Large", "Medium", "Small", "Tiny"}));
+        ->check(CLI::IsMember(Texts(AllChoices<PrintSize>())));
     m_marks->add_option("--orientation", m_orientation, "page orientation")
-        ->check(CLI::IsMember({"Portrait", "Landscape"}));
+        ->check(CLI::IsMember(Texts(AllChoices<PageOrientation>())));
     m_marks->add_option("--stats", m_stats, "statistics block (default: the options' statsprintdef)")
-        ->check(CLI::IsMember({"Term", "Final", "None"}));
+        ->check(CLI::IsMember(Texts(AllChoices<StatsBasis>())));
     m_marks->add_flag("--no-categories", m_noCategories, "leave out the category columns");
     m_marks->add_flag("--no-descriptions", m_noDescriptions, "leave out the legend of mark descriptions");
     m_marks->add_flag("--blank-names", m_blankNames, "print an empty name column");
     m_marks
         ->add_option("--sort", m_sort,
                      "Student Name, Student Number, Home Form, Term Mark, Final Mark or Random")
-        ->check(CLI::IsMember(
-            {"Student Name", "Student Number", "Home Form", "Term Mark", "Final Mark", "Random"}));
+        ->check(CLI::IsMember(Texts(MarksSortOrders)));
     m_marks->add_option("--date", m_date, "date text of the headers (default: today, as the options say)");
     m_marks->add_option("--options", m_options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
     m_password.add(m_marks, "batch password for protected classes");
@@ -125,13 +136,16 @@ int PrintMarksCommand::run() const
 
     MarksReportOptions options;
     options.blankNames = m_blankNames;
-    options.sortOrder =
-        m_sort.empty() ? SortKey::StudentName : SortKeyFromText(m_sort).value_or(SortKey::StudentName);
+    options.sortOrder = ChoiceFromText<SortKey>(m_sort).value_or(SortKey::StudentName);
     options.PrintCategories = opt.catprintdef && !m_noCategories;
     options.PrintDescriptions = opt.markdescprintdef && !m_noDescriptions;
-    options.statistics = m_stats.empty() ? opt.statsprintdef.str() : m_stats;
-    options.printSize = m_size.empty() ? opt.printsizedef.str() : m_size;
-    options.orientation = m_orientation;
+    // A setting that names no basis prints no block; one that names no size
+    // prints large.
+    options.statistics = ChoiceFromText<StatsBasis>(m_stats.empty() ? opt.statsprintdef.str() : m_stats)
+                             .value_or(StatsBasis::None);
+    options.printSize = ChoiceFromText<PrintSize>(m_size.empty() ? opt.printsizedef.str() : m_size)
+                            .value_or(PrintSize::Large);
+    options.orientation = OrientationFromText(m_orientation);
 
     std::unique_ptr<PrintSink> file;
     PdfPrinter pdf;

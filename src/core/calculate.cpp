@@ -220,7 +220,7 @@ void CalculateMarks(classrec &c, bool StatisticsOnly, double threshold)
     double termList[MaxStudents];
     double finalList[MaxStudents];
     bool counted[MaxStudents];
-    const bool byFinal = c.statsbasis == "Final";
+    const bool byFinal = ChoiceFromText<StatsBasis>(c.statsbasis.str()) == StatsBasis::Final;
     for (int i = 1; i <= students; ++i) {
         studentrec &s = c.students[i];
         s.finalmark = finalMark(c, s, term);

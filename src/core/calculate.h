@@ -3,6 +3,7 @@
 // one lazy entry point that every displaying, printing and saving caller uses.
 #pragma once
 
+#include "core/choicetext.h"
 #include "core/classrec.h"
 #include "core/messages.h"
 
@@ -12,6 +13,16 @@
 
 namespace vx
 {
+
+// Which marks decide who counts in the class statistics and which figures
+// are shown and printed. The class record and the settings keep it as text;
+// only Final selects the final marks, every other basis the term marks.
+enum class StatsBasis { Term, Final, None };
+
+template <> struct ChoiceNames<StatsBasis> {
+    static constexpr ChoiceTexts<StatsBasis, 3> texts{
+        {{StatsBasis::Term, "Term"}, {StatsBasis::Final, "Final"}, {StatsBasis::None, "None"}}};
+};
 
 // The rare case of RoundToRecordReal: infinities, NaNs and magnitudes
 // outside the record's range.

@@ -14,15 +14,6 @@ namespace vx
 namespace
 {
 
-constexpr std::array<std::pair<SortKey, std::string_view>, 6> keyTexts{{
-    {SortKey::StudentName, "Student Name"},
-    {SortKey::HomeForm, "Home Form"},
-    {SortKey::StudentNumber, "Student Number"},
-    {SortKey::TermMark, "Term Mark"},
-    {SortKey::FinalMark, "Final Mark"},
-    {SortKey::Random, "Random"},
-}};
-
 // Byte order on the first `limit` bytes; std::string_view compares its
 // characters as unsigned, so codes above 127 sort after the ASCII letters.
 bool textBefore(std::string_view a, std::string_view b, std::size_t limit)
@@ -55,22 +46,6 @@ template <typename Item, typename Before> void shellSort(Item *items, int n, Bef
 }
 
 } // namespace
-
-std::string_view SortKeyText(SortKey key)
-{
-    for (const auto &[k, text] : keyTexts)
-        if (k == key)
-            return text;
-    return keyTexts[0].second;
-}
-
-std::optional<SortKey> SortKeyFromText(std::string_view text)
-{
-    for (const auto &[k, t] : keyTexts)
-        if (t == text)
-            return k;
-    return std::nullopt;
-}
 
 SortKey CorrectSortKey(SortKey key, const classrec &c)
 {

@@ -2,6 +2,7 @@
 // the stored student records by name.
 #pragma once
 
+#include "core/choicetext.h"
 #include "core/classrec.h"
 
 #include <functional>
@@ -13,10 +14,15 @@ namespace vx
 
 enum class SortKey { StudentName, HomeForm, StudentNumber, TermMark, FinalMark, Random };
 
-// The menu and dialog texts of the keys: "Student Name", "Home Form",
-// "Student Number", "Term Mark", "Final Mark", "Random".
-std::string_view SortKeyText(SortKey key);
-std::optional<SortKey> SortKeyFromText(std::string_view text);
+// The menu and dialog texts of the keys.
+template <> struct ChoiceNames<SortKey> {
+    static constexpr ChoiceTexts<SortKey, 6> texts{{{SortKey::StudentName, "Student Name"},
+                                                    {SortKey::HomeForm, "Home Form"},
+                                                    {SortKey::StudentNumber, "Student Number"},
+                                                    {SortKey::TermMark, "Term Mark"},
+                                                    {SortKey::FinalMark, "Final Mark"},
+                                                    {SortKey::Random, "Random"}}};
+};
 
 // The key the class can actually be sorted by: mark keys need marks, and the
 // final mark needs a term before the current one.

@@ -61,8 +61,8 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
     choiceLayout->addWidget(m_term);
     choiceLayout->addWidget(m_final);
     // clicked, not toggled: filling the dialog sets the buttons without recalculating
-    connect(m_term, &QRadioButton::clicked, this, [this] { choose("Term"); });
-    connect(m_final, &QRadioButton::clicked, this, [this] { choose("Final"); });
+    connect(m_term, &QRadioButton::clicked, this, [this] { choose(StatsBasis::Term); });
+    connect(m_final, &QRadioButton::clicked, this, [this] { choose(StatsBasis::Final); });
 
     m_grid = new GridControl;
     m_grid->setObjectName(QStringLiteral("SsDistribution"));
@@ -115,18 +115,26 @@ void TFvxdispst::showEvent(QShowEvent *e)
         }
     }
 
-    const bool final = m_state.work.statsbasis == "Final";
+    const bool final = shownBasis() == StatsBasis::Final;
     m_final->setChecked(final);
     m_term->setChecked(!final);
     recalculate();
     QDialog::showEvent(e);
 }
 
-void TFvxdispst::choose(const char *choice)
+StatsBasis TFvxdispst::shownBasis() const
 {
-    if (m_state.work.statsbasis == choice)
+    // "None", or a setting that names no basis, shows the term figures.
+    return ChoiceFromText<StatsBasis>(m_state.work.statsbasis) == StatsBasis::Final ? StatsBasis::Final
+                                                                                    : StatsBasis::Term;
+}
+
+void TFvxdispst::choose(StatsBasis choice)
+{
+    const std::string text(ChoiceText(choice));
+    if (m_state.work.statsbasis == text)
         return;
-    m_state.work.statsbasis = choice;
+    m_state.work.statsbasis = text;
     recalculate();
 }
 
@@ -134,7 +142,7 @@ void TFvxdispst::recalculate()
 {
     m_state.cls.statsbasis = m_state.work.statsbasis;
     CalculateMarks(m_state.cls, true, m_state.opt.threshold);
-    m_figures = StatisticsFor(m_state.cls, m_state.work.statsbasis);
+    m_figures = StatisticsFor(m_state.cls, shownBasis());
     fill();
 }
 

@@ -37,7 +37,8 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void choose(const char *choice);
+    void choose(StatsBasis choice);
+    StatsBasis shownBasis() const;
     void recalculate();
     void fill();
 

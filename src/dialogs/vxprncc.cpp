@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 
 namespace vx
 {
@@ -23,35 +24,39 @@ namespace vx
 namespace
 {
 
-const char *const kSortOrders[] = {"Student Name", "Student Number", "Home Form",
-                                   "Term Mark",    "Final Mark",     "Random"};
-const char *const kStatistics[] = {"Term", "Final", "None"};
-const char *const kSizes[] = {"Large", "Medium", "Small", "Tiny"};
-const char *const kOrientations[] = {"Portrait", "Landscape"};
-
-// A titled group of radio buttons laid out in the given number of columns.
-QGroupBox *RadioGroup(const char *name, const char *title, const char *const *items, int count, int columns,
+// A titled group of radio buttons, one per choice with its text, laid out in
+// the given number of columns; a button's id is its choice's place.
+template <typename Choice, std::size_t N>
+QGroupBox *RadioGroup(const char *name, const char *title, const std::array<Choice, N> &choices, int columns,
                       QButtonGroup *&group, QWidget *owner)
 {
     auto *box = new QGroupBox(QString::fromLatin1(title));
     box->setObjectName(QString::fromLatin1(name));
     auto *grid = new QGridLayout(box);
     group = new QButtonGroup(owner);
+    const int count = static_cast<int>(N);
     const int rows = (count + columns - 1) / columns;
     for (int i = 0; i < count; ++i) {
-        auto *b = new QRadioButton(QString::fromLatin1(items[i]));
+        const std::string_view t = ChoiceText(choices[static_cast<std::size_t>(i)]);
+        auto *b = new QRadioButton(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
         group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
     }
     return box;
 }
 
-int IndexOf(const char *const *items, int count, std::string_view text, int fallback)
+// The checked button's choice; the first one when none is checked.
+template <typename Choice, std::size_t N>
+Choice Checked(const QButtonGroup *group, const std::array<Choice, N> &choices)
 {
-    for (int i = 0; i < count; ++i)
-        if (text == items[i])
-            return i;
-    return fallback;
+    return choices[static_cast<std::size_t>(std::clamp(group->checkedId(), 0, static_cast<int>(N) - 1))];
+}
+
+template <typename Choice, std::size_t N>
+void Check(QButtonGroup *group, const std::array<Choice, N> &choices, Choice choice)
+{
+    const auto at = std::find(choices.begin(), choices.end(), choice);
+    group->button(at == choices.end() ? 0 : static_cast<int>(at - choices.begin()))->setChecked(true);
 }
 
 } // namespace
@@ -68,10 +73,11 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_stat
     setModal(true);
     setMinimumSize(508, 365);
 
-    QGroupBox *sort = RadioGroup("RgSortOrder", "Sort Order", kSortOrders, 6, 2, m_sort, this);
-    QGroupBox *stats = RadioGroup("RgStatistics", "Statistics", kStatistics, 3, 1, m_stats, this);
-    QGroupBox *size = RadioGroup("RgPrintSize", "Print Size", kSizes, 4, 2, m_size, this);
-    QGroupBox *orient = RadioGroup("RgOrient_cc", "Orientation", kOrientations, 2, 1, m_orient, this);
+    QGroupBox *sort = RadioGroup("RgSortOrder", "Sort Order", MarksSortOrders, 2, m_sort, this);
+    QGroupBox *stats = RadioGroup("RgStatistics", "Statistics", AllChoices<StatsBasis>(), 1, m_stats, this);
+    QGroupBox *size = RadioGroup("RgPrintSize", "Print Size", AllChoices<PrintSize>(), 2, m_size, this);
+    QGroupBox *orient =
+        RadioGroup("RgOrient_cc", "Orientation", AllChoices<PageOrientation>(), 1, m_orient, this);
 
     auto *show = new QGroupBox(QStringLiteral("Show"));
     show->setObjectName(QStringLiteral("GbShow"));
@@ -154,13 +160,16 @@ bool TFvxprncc::eventFilter(QObject *watched, QEvent *e)
 void TFvxprncc::reset(const PrintState &print)
 {
     const Options &opt = m_state.opt;
-    m_sort->button(0)->setChecked(true);
+    Check(m_sort, MarksSortOrders, SortKey::StudentName);
     m_name->setChecked(true);
     m_categories->setChecked(opt.catprintdef);
     m_descriptions->setChecked(opt.markdescprintdef);
-    m_stats->button(IndexOf(kStatistics, 3, opt.statsprintdef.str(), 0))->setChecked(true);
-    m_size->button(IndexOf(kSizes, 4, opt.printsizedef.str(), 0))->setChecked(true);
-    m_orient->button(0)->setChecked(true);
+    // A setting that names none of the choices shows the first.
+    Check(m_stats, AllChoices<StatsBasis>(),
+          ChoiceFromText<StatsBasis>(opt.statsprintdef.str()).value_or(StatsBasis::Term));
+    Check(m_size, AllChoices<PrintSize>(),
+          ChoiceFromText<PrintSize>(opt.printsizedef.str()).value_or(PrintSize::Large));
+    Check(m_orient, AllChoices<PageOrientation>(), PageOrientation::Portrait);
     m_date->setText(ToQ(print.PrintDate));
     m_password->clear();
     const bool password = PasswordFieldVisible(print, m_state.work);
@@ -171,13 +180,12 @@ void TFvxprncc::reset(const PrintState &print)
 void TFvxprncc::store(MarksReportOptions &options, PrintState &print) const
 {
     options.blankNames = !m_name->isChecked();
-    options.sortOrder =
-        SortKeyFromText(kSortOrders[std::max(m_sort->checkedId(), 0)]).value_or(SortKey::StudentName);
+    options.sortOrder = Checked(m_sort, MarksSortOrders);
     options.PrintCategories = m_categories->isChecked();
     options.PrintDescriptions = m_descriptions->isChecked();
-    options.statistics = kStatistics[std::max(m_stats->checkedId(), 0)];
-    options.printSize = kSizes[std::max(m_size->checkedId(), 0)];
-    options.orientation = kOrientations[std::max(m_orient->checkedId(), 0)];
+    options.statistics = Checked(m_stats, AllChoices<StatsBasis>());
+    options.printSize = Checked(m_size, AllChoices<PrintSize>());
+    options.orientation = Checked(m_orient, AllChoices<PageOrientation>());
     print.PrintDate = FromQ(m_date->text());
     if (PasswordFieldVisible(print, m_state.work))
         AcceptBatchPassword(print, FromQ(m_password->text()));
@@ -197,9 +205,9 @@ bool TFvxprncc::choose(const QString &caption, int helpContext, MarksReportOptio
     // A new basis makes the open class's statistics stale; a batch never
     // prints the open class.
     if (!print.BatchPrinting) {
-        if (options.statistics != m_state.opt.statsprintdef.str())
+        if (ChoiceFromText<StatsBasis>(m_state.opt.statsprintdef.str()) != options.statistics)
             m_state.cls.statsok = false;
-        m_state.cls.statsbasis = options.statistics;
+        m_state.cls.statsbasis = ChoiceText(options.statistics);
     }
     return true;
 }

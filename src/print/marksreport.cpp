@@ -13,13 +13,12 @@ namespace
 {
 
 struct WidthRow {
-    const char *size;
     int portraitDec, landscapeDec, portrait, landscape;
 };
-constexpr WidthRow kWidths[] = {{"Large", 82, 105, 77, 98},
-                                {"Medium", 94, 125, 89, 116},
-                                {"Small", 115, 146, 106, 146},
-                                {"Tiny", 126, 168, 121, 162}};
+// By PrintSize.
+constexpr WidthRow kWidths[] = {
+    {82, 105, 77, 98}, {94, 125, 89, 116}, {115, 146, 106, 146}, {126, 168, 121, 162}};
+static_assert(std::size(kWidths) == AllChoices<PrintSize>().size());
 
 // Counts read from a file are kept inside the arrays they index.
 int Marks(const classrec &c)
@@ -124,16 +123,13 @@ void WriteClassTerm(PrintOutput &out, const classrec &c)
 
 } // namespace
 
-int MarksPageWidth(std::string_view orientation, std::string_view size, bool decimals)
+int MarksPageWidth(PageOrientation orientation, PrintSize size, bool decimals)
 {
-    const WidthRow *row = &kWidths[0];
-    for (const auto &r : kWidths)
-        if (size == r.size)
-            row = &r;
-    const bool portrait = OrientationFromText(orientation) == PageOrientation::Portrait;
+    const WidthRow &row = kWidths[static_cast<std::size_t>(size)];
+    const bool portrait = orientation == PageOrientation::Portrait;
     if (decimals)
-        return portrait ? row->portraitDec : row->landscapeDec;
-    return portrait ? row->portrait : row->landscape;
+        return portrait ? row.portraitDec : row.landscapeDec;
+    return portrait ? row.portrait : row.landscape;
 }
 
 MarksColumns ComputeMarksColumns(const classrec &c, const Options &opt, bool decimals,
@@ -144,7 +140,7 @@ MarksColumns ComputeMarksColumns(const classrec &c, const Options &opt, bool dec
     m.hflen = opt.hflen;
     m.columnWidth = decimals ? 5 : 3;
     const int w = MarksPageWidth(o.orientation, o.printSize, decimals);
-    m.available = w - m.hflen - m.nameWidth - (o.printSize == "Tiny" ? 3 : 10);
+    m.available = w - m.hflen - m.nameWidth - (o.printSize == PrintSize::Tiny ? 3 : 10);
     m.fit = m.available / m.columnWidth - 3;
     m.termColumns = Term(c) == 1 ? 1 : Term(c) + 1;
     m.catColumns = 0;
@@ -167,8 +163,8 @@ MarksColumns ComputeMarksColumns(const classrec &c, const Options &opt, bool dec
 void PrintClassTable(PrintOutput &out, classrec &c, const MarksReportContext &ctx, Messages &msgs)
 {
     const MarksReportOptions &o = ctx.options;
-    if (!(c.statsbasis == o.statistics)) {
-        c.statsbasis = o.statistics;
+    if (!(c.statsbasis == ChoiceText(o.statistics))) {
+        c.statsbasis = ChoiceText(o.statistics);
         c.statsok = false;
     }
     BringResultsUpToDate(c, ctx.opt.statsprintdef, ctx.opt.threshold, msgs, true);
@@ -234,14 +230,14 @@ void PrintClassTable(PrintOutput &out, classrec &c, const MarksReportContext &ct
     out.writeLn();
     out.PrintRuleLine(o.orientation, o.printSize);
 
-    if (o.statistics == "Final" || o.statistics == "Term") {
+    if (o.statistics != StatsBasis::None) {
         StatisticsLayout layout{ctx.opt.threshold, ctx.work.MarkFormat, o.orientation, o.printSize};
         PrintStatistics(out, c, layout, StatisticsFor(c, o.statistics));
     }
 
     if (o.PrintDescriptions) {
-        out.SetPrintSize("Tiny");
-        const int perLine = OrientationFromText(o.orientation) == PageOrientation::Portrait ? 4 : 5;
+        out.SetPrintSize(PrintSize::Tiny);
+        const int perLine = o.orientation == PageOrientation::Portrait ? 4 : 5;
         for (int m = 1; m <= Marks(c) && !out.failed(); ++m) {
             out.write(c.markname[m], 2);
             out.write("=");

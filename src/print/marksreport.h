@@ -4,15 +4,16 @@
 // batch of classes read from disk.
 #pragma once
 
+#include "core/calculate.h"
 #include "core/classrec.h"
 #include "core/messages.h"
 #include "core/ordering.h"
 #include "print/printoutput.h"
 #include "settings/appstate.h"
 
+#include <array>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace vx
@@ -25,13 +26,18 @@ struct MarksReportOptions {
     SortKey sortOrder = SortKey::StudentName;
     bool PrintCategories = true;
     bool PrintDescriptions = true;
-    std::string statistics = "Term"; // "Term", "Final" or "None"
-    std::string printSize = "Large";
-    std::string orientation = "Portrait";
+    StatsBasis statistics = StatsBasis::Term;
+    PrintSize printSize = PrintSize::Large;
+    PageOrientation orientation = PageOrientation::Portrait;
 };
 
+// The sort orders in the order the dialog and the command line offer them.
+constexpr std::array<SortKey, 6> MarksSortOrders{SortKey::StudentName, SortKey::StudentNumber,
+                                                 SortKey::HomeForm,    SortKey::TermMark,
+                                                 SortKey::FinalMark,   SortKey::Random};
+
 // Page width figure of the table for a size, orientation and decimal marks.
-int MarksPageWidth(std::string_view orientation, std::string_view size, bool decimals);
+int MarksPageWidth(PageOrientation orientation, PrintSize size, bool decimals);
 
 struct MarksColumns {
     int nameWidth = 20;

@@ -18,21 +18,17 @@ namespace
 constexpr int kPaddedCut = 80;
 
 struct SizeRow {
-    const char *name;
     int points;
     int portrait;
     int landscape;
 };
-constexpr SizeRow kSizes[] = {
-    {"Large", 12, 74, 98}, {"Medium", 10, 88, 115}, {"Small", 8, 105, 140}, {"Tiny", 7, 125, 163}};
+// By PrintSize.
+constexpr SizeRow kSizes[] = {{12, 74, 98}, {10, 88, 115}, {8, 105, 140}, {7, 125, 163}};
+static_assert(std::size(kSizes) == AllChoices<PrintSize>().size());
 
-// Unknown size names print as "Large", the first choice of every dialog.
-const SizeRow &FindSize(std::string_view size)
+const SizeRow &FindSize(PrintSize size)
 {
-    for (const auto &r : kSizes)
-        if (size == r.name)
-            return r;
-    return kSizes[0];
+    return kSizes[static_cast<std::size_t>(size)];
 }
 
 std::string BoxToUtf8(std::string_view text)
@@ -92,20 +88,20 @@ bool IsControlByte(char c)
     return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
-int PrintSizePoints(std::string_view size)
+int PrintSizePoints(PrintSize size)
 {
     return FindSize(size).points;
 }
 
 PageOrientation OrientationFromText(std::string_view orientation)
 {
-    return orientation == "Portrait" ? PageOrientation::Portrait : PageOrientation::Landscape;
+    return ChoiceFromText<PageOrientation>(orientation).value_or(PageOrientation::Landscape);
 }
 
-int RuleLineLength(std::string_view orientation, std::string_view size)
+int RuleLineLength(PageOrientation orientation, PrintSize size)
 {
     const SizeRow &r = FindSize(size);
-    return OrientationFromText(orientation) == PageOrientation::Portrait ? r.portrait : r.landscape;
+    return orientation == PageOrientation::Portrait ? r.portrait : r.landscape;
 }
 
 PrintOutput::PrintOutput(PrintState &state, const WorkingValues &work, Messages &msgs, PrintSink *printer)
@@ -117,11 +113,6 @@ PrintOutput::~PrintOutput()
 {
     if (m_sink)
         m_sink->abort();
-}
-
-void PrintOutput::SetPrintOrientation(std::string_view orientation)
-{
-    m_orientation = OrientationFromText(orientation);
 }
 
 bool PrintOutput::OpenPrintOutput()
@@ -166,7 +157,7 @@ void PrintOutput::applyFont(int points)
         m_sink->setFont(m_font);
 }
 
-void PrintOutput::SetPrintSize(std::string_view size)
+void PrintOutput::SetPrintSize(PrintSize size)
 {
     applyFont(PrintSizePoints(size));
 }
@@ -255,7 +246,7 @@ void PrintOutput::WritePadded(PrintText text, int width)
     writeLeft(text.v.substr(0, kPaddedCut), width);
 }
 
-void PrintOutput::PrintRuleLine(std::string_view orientation, std::string_view size)
+void PrintOutput::PrintRuleLine(PageOrientation orientation, PrintSize size)
 {
     writeBoxText(
         std::string(static_cast<std::size_t>(RuleLineLength(orientation, size)), LineCharHorizontal));
@@ -353,7 +344,7 @@ std::string NameClassInMessage(const std::string &text, const std::string &name,
     return label + ": " + text;
 }
 
-bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body)
+bool PrintSingleClass(PrintOutput &out, Messages &msgs, PageOrientation orientation, const ReportBody &body)
 {
     out.SetPrintOrientation(orientation);
     if (!out.OpenPrintOutput())
@@ -365,7 +356,7 @@ bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orienta
     return ok;
 }
 
-BatchResult PrintBatch(PrintOutput &out, Messages &msgs, std::string_view orientation,
+BatchResult PrintBatch(PrintOutput &out, Messages &msgs, PageOrientation orientation,
                        const std::vector<std::string> &classNames,
                        const std::function<bool(const std::string &name)> &loadBatch, const ReportBody &body,
                        const std::function<void()> &reloadOpenClass, bool breakOnlyAfterPrinted)

@@ -26,6 +26,14 @@ constexpr char LineCharCross = '\xC5';      // 197
 
 enum class PageOrientation { Portrait, Landscape };
 
+template <> struct ChoiceNames<PageOrientation> {
+    static constexpr ChoiceTexts<PageOrientation, 2> texts{
+        {{PageOrientation::Portrait, "Portrait"}, {PageOrientation::Landscape, "Landscape"}}};
+};
+
+// Every text but exactly "Portrait" is landscape.
+PageOrientation OrientationFromText(std::string_view orientation);
+
 struct PrintFont {
     std::string family;
     int points = 12;
@@ -78,9 +86,8 @@ struct PrintText {
 // space. Line ends and page breaks come only from writeLn and NewPrintPage.
 bool IsControlByte(char c);
 
-int PrintSizePoints(std::string_view size);
-int RuleLineLength(std::string_view orientation, std::string_view size);
-PageOrientation OrientationFromText(std::string_view orientation);
+int PrintSizePoints(PrintSize size);
+int RuleLineLength(PageOrientation orientation, PrintSize size);
 
 class PrintOutput
 {
@@ -93,10 +100,10 @@ public:
 
     void setPrinter(PrintSink *printer) { m_printer = printer; }
 
-    void SetPrintOrientation(std::string_view orientation);
+    void SetPrintOrientation(PageOrientation orientation) { m_orientation = orientation; }
     // True on success; on failure the error box has been shown.
     bool OpenPrintOutput();
-    void SetPrintSize(std::string_view size);
+    void SetPrintSize(PrintSize size);
     // Right-aligned in width columns; longer items are written whole.
     void write(PrintText text, int width = 0);
     void write(int value, int width = 0);
@@ -110,7 +117,7 @@ public:
     void writeBoxText(PrintText text);
     void writeLn();
     void WritePadded(PrintText text, int width);
-    void PrintRuleLine(std::string_view orientation, std::string_view size);
+    void PrintRuleLine(PageOrientation orientation, PrintSize size);
     void NewPrintPage();
     // False when the channel failed while open or while closing.
     bool ClosePrintOutput();
@@ -157,7 +164,7 @@ using ReportBody = std::function<void(PrintOutput &)>;
 
 // The single-class shape after the dialog: orientation, open, the body
 // (which sets its size and progress text and writes), close, hide progress.
-bool PrintSingleClass(PrintOutput &out, Messages &msgs, std::string_view orientation, const ReportBody &body);
+bool PrintSingleClass(PrintOutput &out, Messages &msgs, PageOrientation orientation, const ReportBody &body);
 
 // In a batch, a message such as "Disk read error." alone does not say which
 // class was skipped: each message that does not already name the class is
@@ -199,7 +206,7 @@ struct BatchResult {
 // Prints each class loaded by loadBatch with body, a page break after every
 // class but the last; classes loadBatch refuses (it shows its own message)
 // are skipped. At the end the channel is closed and reloadOpenClass runs.
-BatchResult PrintBatch(PrintOutput &out, Messages &msgs, std::string_view orientation,
+BatchResult PrintBatch(PrintOutput &out, Messages &msgs, PageOrientation orientation,
                        const std::vector<std::string> &classNames,
                        const std::function<bool(const std::string &name)> &loadBatch, const ReportBody &body,
                        const std::function<void()> &reloadOpenClass, bool breakOnlyAfterPrinted = false);

@@ -7,10 +7,10 @@
 namespace vx
 {
 
-StatisticsFigures StatisticsFor(const classrec &c, std::string_view choice)
+StatisticsFigures StatisticsFor(const classrec &c, StatsBasis basis)
 {
     StatisticsFigures f;
-    if (choice == "Final") {
+    if (basis == StatsBasis::Final) {
         f.title = "Final";
         f.average = c.finalavg;
         f.median = c.finalmedian;

@@ -2,11 +2,11 @@
 // average and standard deviation, and the distribution over the mark groups.
 #pragma once
 
+#include "core/calculate.h"
 #include "core/classrec.h"
 #include "print/printoutput.h"
 
 #include <string>
-#include <string_view>
 
 namespace vx
 {
@@ -21,15 +21,15 @@ struct StatisticsFigures {
     Arr1<int16_t, MaxGroups> counts;
 };
 
-// "Final" picks the final figures; any other choice the current term's.
-StatisticsFigures StatisticsFor(const classrec &c, std::string_view choice);
+// Final picks the final figures; Term and None the current term's.
+StatisticsFigures StatisticsFor(const classrec &c, StatsBasis basis);
 
 // What the statistics block needs from the settings and the marks printout.
 struct StatisticsLayout {
     double threshold = 0.0;
     std::string markFormat = "%3.0f";
-    std::string orientation = "Portrait"; // for the rule lines
-    std::string size = "Large";
+    PageOrientation orientation = PageOrientation::Portrait; // for the rule lines
+    PrintSize size = PrintSize::Large;
 };
 
 // A figure as the statistics window and the block show it: "__" for no value.

@@ -41,9 +41,12 @@ struct WorkingValues {
     bool PrintToFile = false;
     bool catprint = true; // marks printout defaults
     bool markdescprint = true;
-    std::string printsize = "Large";
-    int extrarows = 2;               // blank sheets
-    std::string statsbasis = "Term"; // basis the statistics windows start with
+    PrintSize printsize = PrintSize::Large;
+    int extrarows = 2; // blank sheets
+    // The basis the statistics windows start with: the setting's text until
+    // a window picks "Term" or "Final". It goes into the class record as it
+    // is, so a setting that names no basis reaches the record unchanged.
+    std::string statsbasis = "Term";
     std::string devicename = "LOG.TXT";
     bool headingschanged = false;
     bool importchanged = false;

@@ -2,6 +2,7 @@
 // program starts with when the file or a key is missing.
 #pragma once
 
+#include "core/choicetext.h"
 #include "core/classrec.h"
 #include "core/fixed.h"
 
@@ -10,6 +11,16 @@
 
 namespace vx
 {
+
+// The print sizes of the reports, largest first.
+enum class PrintSize { Large, Medium, Small, Tiny };
+
+template <> struct ChoiceNames<PrintSize> {
+    static constexpr ChoiceTexts<PrintSize, 4> texts{{{PrintSize::Large, "Large"},
+                                                      {PrintSize::Medium, "Medium"},
+                                                      {PrintSize::Small, "Small"},
+                                                      {PrintSize::Tiny, "Tiny"}}};
+};
 
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
@@ -21,7 +32,7 @@ struct Options {
     double threshold = 0.0;
     int16_t rwterm = 3;
     double rwmark = 65.0;
-    ShortString<20> statsprintdef{"Term"};
+    ShortString<20> statsprintdef{"Term"}; // kept as read: ChoiceFromText<StatsBasis> decides
     bool catprintdef = true;
     bool markdescprintdef = true;
     int16_t hflen = 3;
@@ -50,7 +61,7 @@ struct Options {
     bool classbackupdef = false;
     bool usesystemdate = true;
     ShortString<20> devicename{"LOG.TXT"};
-    ShortString<20> printsizedef{"Large"};
+    ShortString<20> printsizedef{"Large"}; // kept as read: ChoiceFromText<PrintSize> decides
     bool numlock_on = true;
     bool pwoptionondef = false;
     bool capslock_on = true;

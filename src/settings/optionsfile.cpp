@@ -434,7 +434,7 @@ void ResetToEmptyClass(AppState &st, KeyboardLocks &locks)
     w.pwoption = o.pwoptionondef;
     w.catprint = o.catprintdef;
     w.markdescprint = o.markdescprintdef;
-    w.printsize = o.printsizedef.str();
+    w.printsize = ChoiceFromText<PrintSize>(o.printsizedef.str()).value_or(PrintSize::Large);
     w.extrarows = o.extradef;
     st.cls.statsbasis = o.statsprintdef;
     w.statsbasis = o.statsprintdef.str();

@@ -132,8 +132,7 @@ void MainGrid::rebuild()
 {
     AppState &st = m_ctx.st;
     classrec &cls = st.cls;
-    const SortKey wanted = SortKeyFromText(FromQ(m_ctx.main.sortKey())).value_or(SortKey::StudentName);
-    OrderStudents(cls, CorrectSortKey(wanted, cls), m_ctx.pick);
+    OrderStudents(cls, CorrectSortKey(m_ctx.main.sortKey(), cls), m_ctx.pick);
     m_layout = BuildMainGridLayout(cls, st.opt, DisplayStateFrom(st.work));
     const MainGridLayout &g = m_layout;
     ++m_rebuilds;

@@ -84,8 +84,7 @@ void OpenChangeStudentMark(CommandContext &ctx, int position, int mark)
     const classrec &c = ctx.st.cls;
     if (!c.classopen || c.numofmarks <= 0)
         return;
-    const SortKey key =
-        CorrectSortKey(SortKeyFromText(FromQ(ctx.main.sortKey())).value_or(SortKey::StudentName), c);
+    const SortKey key = CorrectSortKey(ctx.main.sortKey(), c);
     TFvxmrkcsm &d = dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
     if (d.changeMarks(position, mark, key, ctx.pick))
         refreshAfterChange(ctx);

@@ -94,12 +94,12 @@ bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, Prin
 {
     if (!ChoosePrintTarget(app, setup, reports))
         return false;
-    reports.marks.orientation = "Portrait";
+    reports.marks.orientation = PageOrientation::Portrait;
     PrintOutput out(print, app.work, msgs, &setup.sink());
     out.SetPrintOrientation(reports.marks.orientation);
     if (!out.OpenPrintOutput())
         return false;
-    reports.marks.printSize = "Large";
+    reports.marks.printSize = PrintSize::Large;
     const StatisticsLayout layout{app.opt.threshold, app.work.MarkFormat, reports.marks.orientation,
                                   reports.marks.printSize};
     PrintStatistics(out, app.cls, layout, dialog.figures());
@@ -186,12 +186,9 @@ void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, Prin
                          Qt::UniqueConnection);
     }
     auto hooks = std::make_shared<MarksCommandHooks>();
-    hooks->sortKey = [&window] {
-        return SortKeyFromText(window.sortKey().toStdString()).value_or(SortKey::StudentName);
-    };
+    hooks->sortKey = [&window] { return window.sortKey(); };
     hooks->setSortKey = [&window, &app, &reports, refresh](SortKey key) {
-        window.setSortKey(
-            QString::fromLatin1(SortKeyText(key).data(), static_cast<qsizetype>(SortKeyText(key).size())));
+        window.setSortKey(key);
         if (QAction *names = window.action(QStringLiteral("MnBlankNames")))
             names->setChecked(app.work.blanknames);
         OrderStudents(app.cls, CorrectSortKey(key, app.cls), reports.pick);

@@ -34,11 +34,6 @@ template <class D> D &plainDialog(CommandContext &ctx)
     return *new D(ctx.st, ctx.main.helpWindow(), &ctx.main);
 }
 
-SortKey currentKey(CommandContext &ctx)
-{
-    return SortKeyFromText(ctx.main.sortKey().toStdString()).value_or(SortKey::StudentName);
-}
-
 void refresh(CommandContext &ctx)
 {
     if (ctx.refreshMainWindow)
@@ -106,7 +101,7 @@ void CreateNewClass(CommandContext &ctx)
     }
     commitNewClass(fresh, info, ctx.st.opt);
     open = std::move(fresh);
-    ctx.main.setSortKey(QStringLiteral("Student Name"));
+    ctx.main.setSortKey(SortKey::StudentName);
     OrderStudents(open, SortKey::StudentName, ctx.pick);
     ctx.main.updateCommands();
     refresh(ctx);
@@ -125,7 +120,7 @@ void AddStudents(CommandContext &ctx)
     if (!entry.committed())
         return;
     if (entry.startedEmpty())
-        ctx.main.setSortKey(QStringLiteral("Student Name"));
+        ctx.main.setSortKey(SortKey::StudentName);
     refresh(ctx);
 }
 
@@ -182,7 +177,7 @@ void OpenEditStudentInfo(CommandContext &ctx, int position, int field)
 {
     if (!ctx.st.cls.classopen || ctx.st.cls.numofstudents == 0)
         return;
-    if (dialog<TFvxeditsi>(ctx).EditStudentInfo(position, field, currentKey(ctx), ctx.pick))
+    if (dialog<TFvxeditsi>(ctx).EditStudentInfo(position, field, ctx.main.sortKey(), ctx.pick))
         refresh(ctx);
 }
 

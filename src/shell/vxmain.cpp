@@ -22,9 +22,6 @@
 namespace vx
 {
 
-const char *const SortKeys[6] = {"Student Name", "Home Form",  "Student Number",
-                                 "Term Mark",    "Final Mark", "Random"};
-
 bool RuleAllows(CommandRule rule, const classrec &cls)
 {
     const bool marks = cls.numofmarks > 0;
@@ -210,16 +207,17 @@ void TFvxmain::buildMenus()
     const struct {
         const char *name, *caption;
         CommandRule rule;
-    } sorts[6] = {{"MnSortName", "&Name", R::ClassOpen},
-                  {"MnSortHomeForm", "&HomeForm", R::ClassOpen},
-                  {"MnSortStudentNumber", "&Student Number", R::ClassOpen},
-                  {"MnSortTermMark", "&Term Mark", R::ClassAndMark},
-                  {"MnSortFinalMark", "&Final Mark", R::FinalMarkSort},
-                  {"MnSortRandom", "&Random", R::ClassOpen}};
-    for (int k = 0; k < 6; ++k) {
-        QAction *a = addItem(sort, sorts[k].name, sorts[k].caption, 3330, sorts[k].rule);
+        SortKey key;
+    } sorts[6] = {{"MnSortName", "&Name", R::ClassOpen, SortKey::StudentName},
+                  {"MnSortHomeForm", "&HomeForm", R::ClassOpen, SortKey::HomeForm},
+                  {"MnSortStudentNumber", "&Student Number", R::ClassOpen, SortKey::StudentNumber},
+                  {"MnSortTermMark", "&Term Mark", R::ClassAndMark, SortKey::TermMark},
+                  {"MnSortFinalMark", "&Final Mark", R::FinalMarkSort, SortKey::FinalMark},
+                  {"MnSortRandom", "&Random", R::ClassOpen, SortKey::Random}};
+    for (const auto &s : sorts) {
+        QAction *a = addItem(sort, s.name, s.caption, 3330, s.rule);
         a->setCheckable(true);
-        a->setData(QString::fromLatin1(SortKeys[k]));
+        a->setData(static_cast<int>(s.key));
         m_sortGroup->addAction(a);
     }
     display->addSeparator();
@@ -335,7 +333,7 @@ void TFvxmain::setCommand(const QString &objectName, std::function<void()> handl
         m_commands["MnSortBy"].available = true;
         // The key is set before the handler sorts and refreshes.
         QObject::connect(a, &QAction::triggered, this, [this, a, h = std::move(handler)] {
-            setSortKey(a->data().toString());
+            setSortKey(static_cast<SortKey>(a->data().toInt()));
             h();
         });
     } else {
@@ -366,11 +364,11 @@ void TFvxmain::applyRules(bool first)
     }
 }
 
-void TFvxmain::setSortKey(const QString &key)
+void TFvxmain::setSortKey(SortKey key)
 {
     m_sortKey = key;
     for (QAction *a : m_sortGroup->actions())
-        a->setChecked(a->data().toString() == key);
+        a->setChecked(a->data().toInt() == static_cast<int>(key));
 }
 
 void TFvxmain::updateCommands()
@@ -378,11 +376,11 @@ void TFvxmain::updateCommands()
     m_updated = true;
     applyRules(false);
     const classrec &cls = m_state.cls;
-    QString key = m_sortKey;
-    if (cls.numofmarks <= 0 && (key == QLatin1String("Term Mark") || key == QLatin1String("Final Mark")))
-        key = QStringLiteral("Student Name");
-    else if (cls.numofmarks > 0 && cls.currentterm == 1 && key == QLatin1String("Final Mark"))
-        key = QStringLiteral("Term Mark");
+    SortKey key = m_sortKey;
+    if (cls.numofmarks <= 0 && (key == SortKey::TermMark || key == SortKey::FinalMark))
+        key = SortKey::StudentName;
+    else if (cls.numofmarks > 0 && cls.currentterm == 1 && key == SortKey::FinalMark)
+        key = SortKey::TermMark;
     setSortKey(key);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/messages.h"
+#include "core/ordering.h"
 #include "settings/appstate.h"
 
 #include <QMainWindow>
@@ -41,9 +42,6 @@ bool RuleAllows(CommandRule rule, const classrec &cls);
 // it: longer than 29 characters, its first 3, "..", and its last 24.
 std::string ShownPath(const std::string &dir);
 
-// The sort keys of the Sort By menu.
-extern const char *const SortKeys[6];
-
 class TFvxmain : public QMainWindow
 {
     Q_OBJECT
@@ -68,8 +66,8 @@ public:
     // Set while Create New Class runs, so PanClassname opens Edit Class Info.
     void setCreatingClass(bool on) { m_creating = on; }
 
-    QString sortKey() const { return m_sortKey; }
-    void setSortKey(const QString &key);
+    SortKey sortKey() const { return m_sortKey; }
+    void setSortKey(SortKey key);
 
     // The container the main grid is put into.
     QWidget *gridArea() const { return m_gridArea; }
@@ -111,7 +109,7 @@ private:
     QWidget *m_gridArea = nullptr;
     QLabel *m_panShowPath = nullptr, *m_panClassname = nullptr, *m_panTerm = nullptr,
            *m_panNumofstud = nullptr, *m_panNumofmarks = nullptr, *m_panSaved = nullptr;
-    QString m_sortKey = QStringLiteral("Student Name");
+    SortKey m_sortKey = SortKey::StudentName;
     bool m_creating = false;
     bool m_updated = false; // updateCommands has run once
     std::function<bool()> m_quitCheck;

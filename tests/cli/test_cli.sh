@@ -206,6 +206,20 @@ check "save --calc, basis Final" 0 "$cli" save --calc --options "$work/final.ini
 check "show saved, basis Final" 0 "$cli" show --options "$work/final.ini" "$work/dest-final/MATH10"
 json_same "show --calc and save --calc" "$work/calc-final" "$work/out"
 
+# the choice options take only the dialogs' texts; a setting naming no choice prints as it always did:
+# a statistics basis it does not name prints no block, a size it does not name prints large
+check "print, size not offered" 2 "$cli" print marks --size Huge --out "$work/x.txt" "$work/MATH10"
+has "print, size not offered" "$work/err" "--size: Huge not in {Large,Medium,Small,Tiny}"
+check "print, sort not offered" 2 "$cli" print marks --sort Name --out "$work/x.txt" "$work/MATH10"
+has "print, sort not offered" "$work/err" \
+  "--sort: Name not in {Student Name,Student Number,Home Form,Term Mark,Final Mark,Random}"
+printf '[class]\nstatsprintdef=final\n[system]\nprintsizedef=Huge\n' >"$work/misspelt.ini"
+printf '[class]\nstatsprintdef=None\n' >"$work/none.ini"
+check "print, misspelt settings" 0 "$cli" print marks --options "$work/misspelt.ini" --date x --out "$work/misspelt.txt" "$work/MATH10"
+check "print, no statistics, large" 0 "$cli" print marks --options "$work/none.ini" --date x --out "$work/none.txt" "$work/MATH10"
+cmp -s "$work/misspelt.txt" "$work/none.txt" || { echo "FAIL print, misspelt settings: not as None and Large"; fail=1; }
+lacks "print, misspelt settings" "$work/misspelt.txt" "MARK STATISTICS"
+
 # the password from a file (its first line), or from the environment; --password wins over both
 printf 'secret1\r\nsecond line\n' >"$work/pw.txt"
 printf 'nope\n' >"$work/wrong.txt"

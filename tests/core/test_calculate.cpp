@@ -173,6 +173,24 @@ TEST(CalculateMarks, StudentResults)
 }
 
 // Three students; the threshold 50 keeps different students depending on the
+// One table per choice serves both ways; only the exact spelling is a choice.
+TEST(ChoiceText, StatsBasisBothWays)
+{
+    const std::pair<StatsBasis, const char *> names[] = {
+        {StatsBasis::Term, "Term"}, {StatsBasis::Final, "Final"}, {StatsBasis::None, "None"}};
+    constexpr auto all = AllChoices<StatsBasis>();
+    ASSERT_EQ(std::size(names), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i], names[i].first);
+        EXPECT_EQ(ChoiceText(names[i].first), names[i].second);
+        EXPECT_EQ(ChoiceFromText<StatsBasis>(names[i].second), names[i].first);
+    }
+    for (const char *other : {"", "final", "Final ", "TERM", "Nothing"})
+        EXPECT_EQ(ChoiceFromText<StatsBasis>(other), std::nullopt) << other;
+    // a value outside the table (a cast) still has a text
+    EXPECT_EQ(ChoiceText(static_cast<StatsBasis>(7)), "Term");
+}
+
 // basis. Term 1 / term 2 (current) / final: 40/45/42.5, 80/70/75, 30/60/45.
 TEST(CalculateMarks, ThresholdAndBasisDecideWhoCounts)
 {

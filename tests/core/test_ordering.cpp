@@ -78,7 +78,7 @@ TEST(OrderStudents, EveryKeyGivesTheOrderOfTheExchangeRule)
         classrec c = c0;
         c.order[1] = 4; // a stale order from an earlier refresh
         OrderStudents(c, t.key, neverCalled());
-        EXPECT_EQ(orderOf(c), t.order) << SortKeyText(t.key);
+        EXPECT_EQ(orderOf(c), t.order) << ChoiceText(t.key);
     }
 }
 
@@ -89,7 +89,7 @@ TEST(OrderStudents, EqualKeysAreNeverExchanged)
     for (SortKey key : {SortKey::HomeForm, SortKey::StudentNumber, SortKey::TermMark, SortKey::FinalMark}) {
         classrec c = c0;
         OrderStudents(c, key, neverCalled());
-        EXPECT_EQ(orderOf(c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << SortKeyText(key);
+        EXPECT_EQ(orderOf(c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7})) << ChoiceText(key);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(OrderStudents, MissingMarksGoLastAndOneStudentStaysFirst)
     for (SortKey key : {SortKey::StudentName, SortKey::HomeForm, SortKey::StudentNumber, SortKey::TermMark,
                         SortKey::FinalMark, SortKey::Random}) {
         OrderStudents(one, key, [](int n) { return n; });
-        EXPECT_EQ(orderOf(one), std::vector<int>{1}) << SortKeyText(key);
+        EXPECT_EQ(orderOf(one), std::vector<int>{1}) << ChoiceText(key);
     }
 }
 
@@ -176,12 +176,12 @@ TEST(SortKeys, CorrectionsFollowMarksAndTerm)
         c.numofmarks = static_cast<int16_t>(t.marks);
         c.currentterm = static_cast<int16_t>(t.term);
         EXPECT_EQ(CorrectSortKey(t.in, c), t.out)
-            << t.marks << " marks, term " << t.term << ", " << SortKeyText(t.in);
+            << t.marks << " marks, term " << t.term << ", " << ChoiceText(t.in);
     }
     for (const char *text :
          {"Student Name", "Home Form", "Student Number", "Term Mark", "Final Mark", "Random"})
-        EXPECT_EQ(SortKeyText(SortKeyFromText(text).value()), text);
-    EXPECT_FALSE(SortKeyFromText("student name").has_value());
+        EXPECT_EQ(ChoiceText(ChoiceFromText<SortKey>(text).value()), text);
+    EXPECT_FALSE(ChoiceFromText<SortKey>("student name").has_value());
 }
 
 TEST(SortStudentsByName, MovesWholeRecordsIntoByteOrder)

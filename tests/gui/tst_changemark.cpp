@@ -177,7 +177,7 @@ void TstChangeMark::rowsFollowTheSortOrder()
     const int16_t drawn[8] = {3, 6, 1, 8, 2, 7, 5, 4};
     for (int r = 1; r <= 8; ++r)
         f.st.cls.order[r] = drawn[r - 1];
-    f.main->setSortKey(key);
+    f.main->setSortKey(ChoiceFromText<SortKey>(key.toStdString()).value());
     ModalScript script;
     script.then("Fvxmrkcsm", [&](QDialog &d) {
         QCOMPARE(grid(d).text(5, 1), firstRow);
@@ -191,7 +191,7 @@ void TstChangeMark::rowsFollowTheSortOrder()
 void TstChangeMark::typedScoreGoesToShownStudent()
 {
     ChangeFixture f;
-    f.main->setSortKey("Student Number"); // row 5 is student 8, row 6 student 7
+    f.main->setSortKey(SortKey::StudentNumber); // row 5 is student 8, row 6 student 7
     ModalScript script;
     script.then("Fvxmrkcsm", [&](QDialog &d) {
         GridControl &g = grid(d);

@@ -187,7 +187,7 @@ void TestCreateClass::createsClassFromScatteredRows()
     QCOMPARE(c.students[1].name.str(), std::string("ABLE AMY"));
     QCOMPARE(c.students[1].telephone.str(), std::string("555-0101"));
     QCOMPARE(c.students[2].homeform.str(), std::string("9A"));
-    QCOMPARE(f.main.sortKey(), QStringLiteral("Student Name"));
+    QVERIFY(f.main.sortKey() == SortKey::StudentName);
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QStringLiteral("MATH10"));
     QVERIFY(f.main.action("MnAddStudents")->isEnabled());
 }

@@ -124,13 +124,13 @@ private slots:
         PrintSetup setup;
         setup.usePrinter("VeltrixPDF");
         PrintOutput out(state, work, msgs, &setup.sink());
-        QVERIFY(PrintSingleClass(out, msgs, "Portrait", [](PrintOutput &o) {
-            o.SetPrintSize("Large");
+        QVERIFY(PrintSingleClass(out, msgs, PageOrientation::Portrait, [](PrintOutput &o) {
+            o.SetPrintSize(PrintSize::Large);
             o.write("CUPS CHECK");
             o.write("TERM", 10);
             o.write(1L, 2);
             o.writeLn();
-            o.PrintRuleLine("Portrait", "Large");
+            o.PrintRuleLine(PageOrientation::Portrait, PrintSize::Large);
             o.NewPrintPage();
             o.write("PAGE TWO");
             o.writeLn();
@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(setup.printer().outputFormat(), QPrinter::NativeFormat);
         QCOMPARE(setup.printer().printerName(), QStringLiteral("VeltrixPDF"));
         PrintOutput out(print, app.work, msgs, &setup.sink());
-        QVERIFY(PrintSingleClass(out, msgs, "Portrait", [](PrintOutput &o) {
+        QVERIFY(PrintSingleClass(out, msgs, PageOrientation::Portrait, [](PrintOutput &o) {
             o.write("DEFAULT QUEUE");
             o.writeLn();
         }));

@@ -487,7 +487,7 @@ void TestMainGrid::sortKeys()
     QVERIFY(a.msgs.progress.empty());
     // "Sort" on the speed bar goes back to the stored order.
     a.main().findChild<QToolButton *>("SbSort")->click();
-    QCOMPARE(a.main().sortKey(), QString("Student Name"));
+    QVERIFY(a.main().sortKey() == SortKey::StudentName);
     QCOMPARE(a.column(1), seq({"ADAMS, Ann", "BROWN, Bob", "CHAN, Cy", "DIAZ, Di", "EVANS, Ed"}));
 }
 
@@ -503,13 +503,13 @@ void TestMainGrid::finalMarkKeyInTermOne()
     t1.students[2].marks[1] = 9;
     t1.students[3].marks[1] = 5;
     a.open(t1);
-    QCOMPARE(a.main().sortKey(), QString("Term Mark"));
+    QVERIFY(a.main().sortKey() == SortKey::TermMark);
     QVERIFY(a.main().action("MnSortTermMark")->isChecked());
     QVERIFY(!a.main().action("MnSortFinalMark")->isEnabled());
     QCOMPARE(a.column(1), seq({"BROWN, Bob", "CHAN, Cy", "ADAMS, Ann"}));
     // Without marks it falls back to the name.
     a.open(makeClass({.students = 3}));
-    QCOMPARE(a.main().sortKey(), QString("Student Name"));
+    QVERIFY(a.main().sortKey() == SortKey::StudentName);
 }
 
 void TestMainGrid::randomReshufflesEveryRefresh()

@@ -287,16 +287,20 @@ void TestMainWindow::sortKeyCorrection()
     QFETCH(QString, expected);
     Fixture f;
     f.openClass(marks, term);
-    f.w->setSortKey(key);
+    f.w->setSortKey(ChoiceFromText<SortKey>(key.toStdString()).value());
     f.w->updateCommands();
-    QCOMPARE(f.w->sortKey(), expected);
+    QCOMPARE(QString::fromLatin1(ChoiceText(f.w->sortKey())), expected);
+    const std::pair<const char *, const char *> items[] = {{"MnSortName", "Student Name"},
+                                                           {"MnSortHomeForm", "Home Form"},
+                                                           {"MnSortStudentNumber", "Student Number"},
+                                                           {"MnSortTermMark", "Term Mark"},
+                                                           {"MnSortFinalMark", "Final Mark"},
+                                                           {"MnSortRandom", "Random"}};
     int checked = 0;
-    for (const char *n : {"MnSortName", "MnSortHomeForm", "MnSortStudentNumber", "MnSortTermMark",
-                          "MnSortFinalMark", "MnSortRandom"}) {
-        QAction *a = f.w->action(n);
-        if (a->isChecked()) {
+    for (const auto &[name, key] : items) {
+        if (f.w->action(name)->isChecked()) {
             ++checked;
-            QCOMPARE(a->data().toString(), expected);
+            QCOMPARE(QString::fromLatin1(key), expected);
         }
     }
     QCOMPARE(checked, 1);

@@ -75,7 +75,7 @@ private:
     test::ScriptedMessages m_msgs;
 
     // Prints body once to the print file and once to a PDF; returns the paths.
-    QString printBoth(const QString &name, const char *orientation, const ReportBody &body)
+    QString printBoth(const QString &name, PageOrientation orientation, const ReportBody &body)
     {
         m_work.classdir = m_dir.path().toStdString() + "/";
         m_work.devicename = (name + ".TXT").toStdString();
@@ -124,7 +124,7 @@ private slots:
     void pdfTextIsThePrintFileText()
     {
         ReportBody body = [](PrintOutput &o) {
-            o.SetPrintSize("Medium");
+            o.SetPrintSize(PrintSize::Medium);
             o.write("MATH10");
             o.write("TERM", 15);
             o.write(2L, 2);
@@ -134,7 +134,7 @@ private slots:
             o.write("0012345", 7);
             o.writeReal(78.25, "%3.1f", 6);
             o.writeLn();
-            o.PrintRuleLine("Portrait", "Medium");
+            o.PrintRuleLine(PageOrientation::Portrait, PrintSize::Medium);
             o.writeBoxText("\xC5\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC5");
             o.writeLn();
             o.writeBoxText("\xB3 1 \xB3 2 \xB3");
@@ -146,7 +146,7 @@ private slots:
             o.write("THIRD PAGE");
             o.writeLn();
         };
-        QString pdf = printBoth("report", "Portrait", body);
+        QString pdf = printBoth("report", PageOrientation::Portrait, body);
         QVERIFY(!pdf.isEmpty());
         QList<QStringList> want = Pages(fileText("report"));
         QList<QStringList> got = Pages(PdfText(pdf, 10));
@@ -164,8 +164,8 @@ private slots:
         for (int i = 0; i < 300; ++i)
             digits += QChar('0' + i % 10);
         std::string line = digits.toStdString();
-        QString pdf = printBoth("wide", "Portrait", [&](PrintOutput &o) {
-            o.SetPrintSize("Large");
+        QString pdf = printBoth("wide", PageOrientation::Portrait, [&](PrintOutput &o) {
+            o.SetPrintSize(PrintSize::Large);
             o.write(line);
             o.writeLn();
             o.write("END");
@@ -184,8 +184,8 @@ private slots:
     {
         for (bool plain : {false, true}) {
             m_state.PlainPrintFont = plain;
-            QString pdf = printBoth(plain ? "plain" : "bold", "Landscape", [](PrintOutput &o) {
-                o.SetPrintSize("Large");
+            QString pdf = printBoth(plain ? "plain" : "bold", PageOrientation::Landscape, [](PrintOutput &o) {
+                o.SetPrintSize(PrintSize::Large);
                 for (long i = 1; i <= 120; ++i) {
                     o.write(i, 4);
                     o.writeLn();
@@ -226,7 +226,7 @@ private slots:
             PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
             // page breaks and line ends come from the channel's operations,
             // never from a text
-            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [&](PrintOutput &o) {
+            QVERIFY(PrintSingleClass(out, m_msgs, PageOrientation::Portrait, [&](PrintOutput &o) {
                 for (const char *p = c.stream; *p; ++p) {
                     if (*p == '\f')
                         o.NewPrintPage();
@@ -263,7 +263,8 @@ private slots:
         setup.printToPdf(once);
         {
             PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
-            QVERIFY(PrintSingleClass(out, m_msgs, "Portrait", [](PrintOutput &o) { o.write("ONCE"); }));
+            QVERIFY(PrintSingleClass(out, m_msgs, PageOrientation::Portrait,
+                                     [](PrintOutput &o) { o.write("ONCE"); }));
         }
         QVERIFY(m_msgs.shown.empty());
         QVERIFY(Run("pdftotext", {once, "-"}).contains("ONCE"));

@@ -174,6 +174,9 @@ private slots:
         QTest::newRow("threshold, whole") << 45.0 << "%3.0f"
                                           << "None"
                                           << "Mark Statistics - Term 2 -  45 % and over";
+        QTest::newRow("setting naming no basis") << 0.0 << "%3.0f"
+                                                 << "final"
+                                                 << "Mark Statistics - Term 2";
     }
     void captionCarriesTheThresholdWithASpacedPercent()
     {
@@ -198,6 +201,8 @@ private slots:
         });
         MnStatisticsClick(app, msgs, print, *setup, reports, dialog);
         QCOMPARE(shown, caption);
+        // the setting's text goes into the class as it is
+        QCOMPARE(QString::fromStdString(app.cls.statsbasis.str()), statsprintdef);
         // a class without marks has no figures; the deviation carries " %" too
         QCOMPARE(average, QStringLiteral("__ %"));
         QCOMPARE(standev, QStringLiteral("__ %"));
@@ -248,8 +253,8 @@ private slots:
     void printButtonPrintsTheShownFiguresPortraitLarge()
     {
         FillTwoTermClass(app.cls);
-        reports.marks.orientation = "Landscape";
-        reports.marks.printSize = "Tiny";
+        reports.marks.orientation = PageOrientation::Landscape;
+        reports.marks.printSize = PrintSize::Tiny;
         TFvxdispst dialog(app, msgs);
         ModalScript script;
         script.then("Fvxdispst", [&](QDialog &modal) {
@@ -258,8 +263,8 @@ private slots:
             Click(w, "BnPrint");
         });
         MnStatisticsClick(app, msgs, print, *setup, reports, dialog);
-        QCOMPARE(reports.marks.orientation, std::string("Portrait"));
-        QCOMPARE(reports.marks.printSize, std::string("Large"));
+        QVERIFY(reports.marks.orientation == PageOrientation::Portrait);
+        QVERIFY(reports.marks.printSize == PrintSize::Large);
         const QByteArray text = ReadAll(printFile());
         const QByteArray rule = QByteArray(74, '\xC4') + "\r\n";
         QVERIFY2(text.startsWith("MARK STATISTICS - Final\r\n" + rule + "TERM WEIGHTS: 1-  1 2-  1\r\n" +
@@ -310,12 +315,50 @@ private slots:
         QVERIFY(final);
         QVERIFY(hidden);
         QCOMPARE(date, QStringLiteral("Mon 5 Jan 1998"));
-        QCOMPARE(options.statistics, std::string("Term"));
-        QCOMPARE(options.printSize, std::string("Small"));
-        QCOMPARE(options.orientation, std::string("Portrait"));
+        QVERIFY(options.statistics == StatsBasis::Term);
+        QVERIFY(options.printSize == PrintSize::Small);
+        QVERIFY(options.orientation == PageOrientation::Portrait);
         QVERIFY(options.sortOrder == SortKey::StudentName);
         QVERIFY(!options.blankNames);
         QVERIFY(!app.cls.statsok); // a basis other than the setting's is recalculated
+        QCOMPARE(app.cls.statsbasis.str(), std::string("Term"));
+    }
+
+    void printDialogTextsAndTheFirstChoiceForSettingsNamingNone()
+    {
+        app.opt.statsprintdef = "final";
+        app.opt.printsizedef = "Huge";
+        app.cls.statsok = true;
+        TFvxprncc dialog(app);
+        MarksReportOptions options;
+        options.statistics = StatsBasis::None;
+        options.printSize = PrintSize::Tiny;
+        bool term = false, large = false;
+        QList<QStringList> texts;
+        ModalScript script;
+        script.then("Fvxprncc", [&](QDialog &modal) {
+            QWidget *w = &modal;
+            term = w->findChild<QWidget *>("RgStatistics")->findChildren<QRadioButton *>().at(0)->isChecked();
+            large = w->findChild<QWidget *>("RgPrintSize")->findChildren<QRadioButton *>().at(0)->isChecked();
+            for (const char *group : {"RgSortOrder", "RgStatistics", "RgPrintSize", "RgOrient_cc"}) {
+                QStringList t;
+                for (QRadioButton *b : w->findChild<QWidget *>(group)->findChildren<QRadioButton *>())
+                    t << b->text();
+                texts << t;
+            }
+            Click(w, "BbOk");
+        });
+        QVERIFY(dialog.choose("Print Current Class", TFvxprncc::helpCurrentClass, options, print));
+        QVERIFY(term);
+        QVERIFY(large);
+        QCOMPARE(texts, (QList<QStringList>{{"Student Name", "Student Number", "Home Form", "Term Mark",
+                                             "Final Mark", "Random"},
+                                            {"Term", "Final", "None"},
+                                            {"Large", "Medium", "Small", "Tiny"},
+                                            {"Portrait", "Landscape"}}));
+        QVERIFY(options.statistics == StatsBasis::Term);
+        QVERIFY(options.printSize == PrintSize::Large);
+        QVERIFY(!app.cls.statsok); // "Term" is not the setting's text
         QCOMPARE(app.cls.statsbasis.str(), std::string("Term"));
     }
 
@@ -582,7 +625,7 @@ private slots:
         st.cls.students[4].studnum = "7";
         int refreshed = 0;
         run.program.commands()->refreshMainWindow = [&] { ++refreshed; };
-        window.setSortKey("Student Number");
+        window.setSortKey(SortKey::StudentNumber);
         window.updateCommands();
         for (const char *name : {"MnStatistics", "MnMarksCurrentClass", "MnMarksMultipleClasses"})
             QVERIFY2(window.action(name)->isEnabled(), name);
@@ -596,7 +639,7 @@ private slots:
         window.action("MnMarksCurrentClass")->trigger();
         QCOMPARE(caption, QStringLiteral("Print Current Class"));
         QVERIFY(ReadAll(printFile()).startsWith("    "));
-        QCOMPARE(window.sortKey(), QStringLiteral("Student Number"));
+        QVERIFY(window.sortKey() == SortKey::StudentNumber);
         QCOMPARE(st.cls.order[1], int16_t(2));
         QCOMPARE(refreshed, 1);
 

@@ -403,7 +403,7 @@ void TestStudents::editGridFollowsDisplayOrder()
     f.st.cls.students[1].homeform = "9Z";
     f.st.cls.students[2].homeform = "9M";
     f.st.cls.students[3].homeform = "9A";
-    f.main.setSortKey("Home Form");
+    f.main.setSortKey(SortKey::HomeForm);
     ModalScript script;
     script.then<TFvxeditsi>([&](TFvxeditsi &d) {
         GridControl &g = *d.grid();

@@ -223,8 +223,8 @@ TEST(MarksColumns, EarliestMarksThenCategoriesAreLeftOut)
         opt.uselongnames = k.longNames;
         opt.hflen = static_cast<int16_t>(k.hflen);
         MarksReportOptions o;
-        o.orientation = k.orientation;
-        o.printSize = k.size;
+        o.orientation = OrientationFromText(k.orientation);
+        o.printSize = *ChoiceFromText<PrintSize>(k.size);
         o.PrintCategories = k.cats;
         MarksColumns m = ComputeMarksColumns(c, opt, k.decimals, o);
         EXPECT_EQ(m.fit, k.fit) << k.what;
@@ -254,7 +254,7 @@ TEST_F(MarksReportTest, FirstTermWithDecimalsBlanksAndLegend)
     work.showdec = true;
     work.MarkFormat = "%3.1f";
     options.PrintCategories = false;
-    options.statistics = "Final";
+    options.statistics = StatsBasis::Final;
     EXPECT_EQ(printClass(c), Expected("marks_term1_decimals.txt"));
 }
 
@@ -279,7 +279,7 @@ TEST_F(MarksReportTest, BlankNamesInStudentNumberOrder)
     options.sortOrder = SortKey::StudentNumber;
     options.PrintCategories = false;
     options.PrintDescriptions = false;
-    options.statistics = "None";
+    options.statistics = StatsBasis::None;
     EXPECT_EQ(printClass(c), Expected("marks_blank_names.txt"));
     EXPECT_EQ(c.order[1], 2);
 }
@@ -307,7 +307,7 @@ TEST_F(MarksReportTest, StaleResultsAreRecalculatedOnTheChosenBasis)
 {
     classrec c = ColumnsFitClass();
     c.statsbasis = "Term";
-    options.statistics = "Final";
+    options.statistics = StatsBasis::Final;
     options.PrintDescriptions = false;
     c.students[1].marks.fill(-1);
     c.students[2].marks.fill(-1);
@@ -327,7 +327,7 @@ TEST_F(MarksReportTest, CategoryGroupKeepsItsGapWhenNoCategoryFits)
     c.numofterms = 10;
     opt.hflen = 6; // F = 10 of N = 16: marks and categories 1..5 are all left out
     options.PrintDescriptions = false;
-    options.statistics = "None";
+    options.statistics = StatsBasis::None;
     std::string text = printClass(c);
     // heading: the block, two spaces for the empty category group, then the terms
     std::string heading = "    MATH10" + std::string(9, ' ') + "TERM10" + std::string(14, ' ') + "  " + "  " +
@@ -351,8 +351,9 @@ TEST(PrintStatisticsBlock, RuleLinesFollowTheRememberedSizeAndOrientation)
     work.PrintToFile = true;
     work.devicename = "S.TXT";
     PrintOutput out(state, work, msgs);
-    ASSERT_TRUE(PrintSingleClass(out, msgs, "Landscape", [&](PrintOutput &o) {
-        PrintStatistics(o, c, StatisticsLayout{0, "%3.0f", "Landscape", "Tiny"}, StatisticsFor(c, "Term"));
+    ASSERT_TRUE(PrintSingleClass(out, msgs, PageOrientation::Landscape, [&](PrintOutput &o) {
+        PrintStatistics(o, c, StatisticsLayout{0, "%3.0f", PageOrientation::Landscape, PrintSize::Tiny},
+                        StatisticsFor(c, StatsBasis::Term));
     }));
     const std::string rule = std::string(163, '\xC4') + "\r\n";
     const std::string expected = "MARK STATISTICS - Term 1\r\n" + rule + "TERM WEIGHTS:\r\n" + rule +

@@ -77,7 +77,7 @@ protected:
     std::string printToFile(const std::function<void(PrintOutput &)> &body)
     {
         PrintOutput out(state, work, msgs);
-        EXPECT_TRUE(PrintSingleClass(out, msgs, "Portrait", body));
+        EXPECT_TRUE(PrintSingleClass(out, msgs, PageOrientation::Portrait, body));
         return ReadFile(dir / "LOG.TXT");
     }
 
@@ -123,6 +123,16 @@ TEST_F(PrintFileTest, FieldsAreRightAlignedAndLongItemsWrittenWhole)
     }
 }
 
+TEST(PrintOrientation, OnlyExactlyPortraitIsPortrait)
+{
+    for (PageOrientation o : AllChoices<PageOrientation>())
+        EXPECT_EQ(OrientationFromText(ChoiceText(o)), o);
+    EXPECT_EQ(ChoiceText(PageOrientation::Portrait), "Portrait");
+    EXPECT_EQ(ChoiceText(PageOrientation::Landscape), "Landscape");
+    for (const char *other : {"portrait", "", "Portrait ", "Upright"})
+        EXPECT_EQ(OrientationFromText(other), PageOrientation::Landscape) << other;
+}
+
 TEST_F(PrintFileTest, RuleLineLengthFollowsOrientationTextAndSize)
 {
     struct Case {
@@ -133,7 +143,9 @@ TEST_F(PrintFileTest, RuleLineLengthFollowsOrientationTextAndSize)
         {"Landscape", "Small", 140}, {"portrait", "Large", 98},  {"", "Tiny", 163},
     };
     for (const auto &c : cases) {
-        std::string file = printToFile([&](PrintOutput &o) { o.PrintRuleLine(c.orientation, c.size); });
+        std::string file = printToFile([&](PrintOutput &o) {
+            o.PrintRuleLine(OrientationFromText(c.orientation), *ChoiceFromText<PrintSize>(c.size));
+        });
         EXPECT_EQ(file, std::string(c.length, '\xC4') + "\r\n") << c.orientation << " " << c.size;
     }
 }
@@ -214,7 +226,8 @@ TEST_F(PrintFileTest, OpenFailureShowsTheErrorAndWritesNothing)
         msgs.shown.clear();
         PrintOutput out(state, work, msgs);
         bool ran = false;
-        EXPECT_FALSE(PrintSingleClass(out, msgs, "Portrait", [&](PrintOutput &) { ran = true; }));
+        EXPECT_FALSE(
+            PrintSingleClass(out, msgs, PageOrientation::Portrait, [&](PrintOutput &) { ran = true; }));
         EXPECT_FALSE(ran);
         ASSERT_EQ(msgs.shown.size(), 1u) << c.devicename;
         EXPECT_EQ(msgs.shown[0].text, c.message);
@@ -245,7 +258,8 @@ TEST_F(PrintFileTest, BatchSkipsARefusedClassAndBreaksPagesBetweenClasses)
         o.writeLn();
     };
     auto reload = [&] { events.push_back(out.isOpen() ? "reload while open" : "reload"); };
-    BatchResult r = PrintBatch(out, msgs, "Landscape", {"MATH10", "SCI11", "ENG12"}, loadBatch, body, reload);
+    BatchResult r = PrintBatch(out, msgs, PageOrientation::Landscape, {"MATH10", "SCI11", "ENG12"}, loadBatch,
+                               body, reload);
 
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.printed, (std::vector<std::string>{"MATH10", "ENG12"}));
@@ -264,15 +278,15 @@ TEST(PrintBatch, BreakOnlyAfterAPrintedClassAndNothingWhenOpenFails)
     PrintOutput out(state, work, msgs, &printer);
     auto load = [](const std::string &n) { return n != "B"; };
     auto body = [](PrintOutput &o) { o.write("x"); };
-    PrintBatch(out, msgs, "Portrait", {"A", "B", "C", "D"}, load, body, {}, true);
+    PrintBatch(out, msgs, PageOrientation::Portrait, {"A", "B", "C", "D"}, load, body, {}, true);
     EXPECT_EQ(printer.stream, "x#x#x");
 
     // No printer: the error is shown and no class is loaded.
     PrintOutput none(state, work, msgs);
     int loads = 0, reloads = 0;
     BatchResult r = PrintBatch(
-        none, msgs, "Portrait", {"A"}, [&](const std::string &) { return ++loads, true; }, body,
-        [&] { ++reloads; });
+        none, msgs, PageOrientation::Portrait, {"A"}, [&](const std::string &) { return ++loads, true; },
+        body, [&] { ++reloads; });
     EXPECT_FALSE(r.opened);
     EXPECT_EQ(loads + reloads, 0);
     EXPECT_EQ(msgs.shown.size(), 1u);
@@ -296,10 +310,10 @@ TEST(PrintOutputPrinter, OrientationFontAndDocumentName)
         test::ScriptedMessages msgs;
         RecordingSink printer;
         PrintOutput out(state, work, msgs, &printer);
-        out.SetPrintOrientation(c.orientation);
+        out.SetPrintOrientation(OrientationFromText(c.orientation));
         ASSERT_TRUE(out.OpenPrintOutput());
-        out.SetPrintSize("Tiny");
-        out.SetPrintSize("Medium");
+        out.SetPrintSize(PrintSize::Tiny);
+        out.SetPrintSize(PrintSize::Medium);
         out.ClosePrintOutput();
         EXPECT_EQ(printer.orientation, c.want) << c.orientation;
         EXPECT_EQ(printer.docName, "Veltrix");

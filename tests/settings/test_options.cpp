@@ -535,7 +535,7 @@ TEST(ResetToEmptyClass, SeedsWorkingValuesAndLocks)
     EXPECT_TRUE(locks.numLock);
     EXPECT_TRUE(st.work.pwoption);
     EXPECT_FALSE(st.work.catprint);
-    EXPECT_EQ(st.work.printsize, "Tiny");
+    EXPECT_EQ(st.work.printsize, PrintSize::Tiny);
     EXPECT_EQ(st.work.extrarows, 7);
     EXPECT_EQ(st.cls.statsbasis, "Final");
     EXPECT_EQ(st.work.statsbasis, "Final");
@@ -558,6 +558,39 @@ TEST(ResetToEmptyClass, SeedsWorkingValuesAndLocks)
     locks.RestoreState();
     EXPECT_TRUE(locks.capsLock);
     EXPECT_FALSE(locks.numLock);
+}
+
+// Reading checks no choice: a basis or size the file misspells is kept and
+// written back as it is, the class basis takes it unchanged, and the print
+// size it does not name is large.
+TEST(Options, ChoicesTheFileDoesNotNameAreKeptAsWritten)
+{
+    TempDir t;
+    WriteFile(t.file("vxwin.ini"), "[class]\nstatsprintdef=final\n[system]\nprintsizedef=Huge\n");
+    AppState st = StateIn(t);
+    LoadOptions(st);
+    EXPECT_EQ(st.opt.statsprintdef, "final");
+    EXPECT_EQ(st.opt.printsizedef, "Huge");
+    RecordedKeyboardLocks locks;
+    ResetToEmptyClass(st, locks);
+    EXPECT_EQ(st.cls.statsbasis, "final");
+    EXPECT_EQ(st.work.statsbasis, "final");
+    EXPECT_EQ(st.work.printsize, PrintSize::Large);
+    ScriptedMessages m;
+    ASSERT_TRUE(SaveOptions(st, m));
+    const std::string text = ReadFile(t.file("vxwin.ini"));
+    EXPECT_NE(text.find("\r\nstatsprintdef=final\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nprintsizedef=Huge\r\n"), std::string::npos);
+}
+
+TEST(PrintSize, TheDialogTextsInOrder)
+{
+    std::vector<std::string_view> texts;
+    for (PrintSize size : AllChoices<PrintSize>())
+        texts.push_back(ChoiceText(size));
+    EXPECT_EQ(texts, (std::vector<std::string_view>{"Large", "Medium", "Small", "Tiny"}));
+    EXPECT_EQ(ChoiceFromText<PrintSize>("Small"), PrintSize::Small);
+    EXPECT_EQ(ChoiceFromText<PrintSize>("small"), std::nullopt);
 }
 
 TEST(Colours, NamesBothWays)
