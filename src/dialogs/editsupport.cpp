@@ -2,11 +2,9 @@
 
 #include "core/classrec.h"
 #include "platform/gridcontrol.h"
-#include "platform/help.h"
 #include "platform/keyfiltervalidator.h"
 #include "settings/keyfilters.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -14,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -66,16 +63,6 @@ void showFieldChanged(QLineEdit *e, bool changed, const AppState &st)
     pal.setColor(QPalette::Text,
                  changed ? ToQColor(st.opt.color_changed) : QApplication::palette(e).color(QPalette::Text));
     e->setPalette(pal);
-}
-
-void connectHelp(QDialog &dlg, QWidget *helpButton, HelpWindow *help, int context)
-{
-    dlg.setProperty("helpContext", context);
-    if (auto *b = qobject_cast<QAbstractButton *>(helpButton))
-        QObject::connect(b, &QAbstractButton::clicked, &dlg, [help, context] {
-            if (help)
-                help->showContext(context);
-        });
 }
 
 RangeField::RangeField(QLineEdit *edit, int min, int max)
@@ -141,37 +128,20 @@ void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleR
     g.setVisibleRows(visibleRows);
 }
 
-DialogButtons makeDialogButtons(QDialog &dlg)
-{
-    DialogButtons b{new QPushButton("Ok", &dlg), new QPushButton("Cancel", &dlg),
-                    new QPushButton("Help", &dlg)};
-    b.ok->setObjectName("BbOk");
-    b.cancel->setObjectName("BbCancel");
-    b.help->setObjectName("BbHelp");
-    for (QPushButton *p : {b.ok, b.cancel, b.help})
-        p->setAutoDefault(false);
-    return b;
-}
-
 ClassHeaderEdits::ClassHeaderEdits(QDialog &dlg)
-    : codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
-      textKeys(std::make_unique<KeyFilterValidator>(TextKeys)),
-      digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys)), name(new QLineEdit(&dlg)),
-      desc(new QLineEdit(&dlg)), terms(new QLineEdit(&dlg))
+    : name(new QLineEdit(&dlg)), desc(new QLineEdit(&dlg)), terms(new QLineEdit(&dlg))
 {
     name->setObjectName("Edclassname");
     name->setMaxLength(ClassNameLength);
-    name->setValidator(codeKeys.get());
+    name->setValidator(new KeyFilterValidator(CodeKeys, name));
     desc->setObjectName("Edclassdesc");
     desc->setMaxLength(20);
-    desc->setValidator(textKeys.get());
+    desc->setValidator(new KeyFilterValidator(TextKeys, desc));
     terms->setObjectName("Ednumofterms");
     terms->setMaxLength(2);
-    terms->setValidator(digitKeys.get());
+    terms->setValidator(new KeyFilterValidator(DigitKeys, terms));
     termsField = new RangeField(terms, 1, MaxTerms);
 }
-
-ClassHeaderEdits::~ClassHeaderEdits() = default;
 
 QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms)
 {

@@ -16,14 +16,12 @@
 class QDialog;
 class QGridLayout;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
 namespace vx
 {
 
 class GridControl;
-class HelpWindow;
 class KeyFilterValidator;
 class RangeField;
 
@@ -37,20 +35,10 @@ void enterMovesOn(QWidget *w);
 // Shows a field's text in the changed colour (or back in the normal one).
 void showFieldChanged(QLineEdit *e, bool changed, const AppState &st);
 
-// OK, Cancel and Help with their object names; none is pressed by Enter.
-struct DialogButtons {
-    QPushButton *ok;
-    QPushButton *cancel;
-    QPushButton *help;
-};
-DialogButtons makeDialogButtons(QDialog &dlg);
-
 // The class name, description and number-of-terms edits with their key
 // filters, as Create New Class and Edit Class Information both have them.
 struct ClassHeaderEdits {
     explicit ClassHeaderEdits(QDialog &dlg);
-    ~ClassHeaderEdits();
-    std::unique_ptr<KeyFilterValidator> codeKeys, textKeys, digitKeys;
     QLineEdit *name;
     QLineEdit *desc;
     QLineEdit *terms;
@@ -59,9 +47,6 @@ struct ClassHeaderEdits {
 
 // The class name, description and number-of-terms fields with their labels.
 QGridLayout *classHeaderFields(QDialog &dlg, QLineEdit *name, QLineEdit *desc, QLineEdit *terms);
-
-// The help button and the F1 topic of a dialog.
-void connectHelp(QDialog &dlg, QWidget *helpButton, HelpWindow *help, int context);
 
 // A whole-number field with limits: the value in force is remembered when
 // the field is entered, and leaving it with something out of range or not a

@@ -110,8 +110,8 @@ NewClassProblem CheckNewClass(const NewClassInfo &info, double total, const std:
     return NewClassProblem::None;
 }
 
-TFvxcreate::TFvxcreate(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+TFvxcreate::TFvxcreate(AppState &state, Messages &messages, QWidget *parent)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxcreate");
     setWindowTitle("Create New Class");
@@ -144,11 +144,11 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, HelpWindow *help, QW
         nl->addWidget(l);
     }
 
-    const DialogButtons bb = makeDialogButtons(*this);
-    QPushButton *ok = bb.ok, *cancel = bb.cancel, *helpButton = bb.help;
+    setHelpTopic(helpContext);
+    const ButtonRow bb(*this, {{"BbOk", "Ok"}, {"BbCancel", "Cancel"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
     connect(ok, &QPushButton::clicked, this, &TFvxcreate::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxcreate::reject);
-    connectHelp(*this, helpButton, help, helpContext);
 
     QGridLayout *fields = classHeaderFields(*this, m_name, m_desc, m_terms);
 
@@ -159,10 +159,7 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, HelpWindow *help, QW
     middle->addLayout(gridColumn, 1);
     middle->addWidget(notes, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(fields);
     lay->addLayout(middle, 1);

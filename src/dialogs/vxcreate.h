@@ -5,7 +5,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <memory>
 #include <string>
@@ -17,7 +17,6 @@ namespace vx
 {
 
 class GridControl;
-class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 class RangeField;
@@ -48,13 +47,13 @@ enum class NewClassProblem { None, NoName, NoCategory, SameLetters, Total };
 NewClassProblem CheckNewClass(const NewClassInfo &info, double total, const std::string &fmt,
                               std::string &message);
 
-class TFvxcreate : public QDialog
+class TFvxcreate : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 3110;
 
-    TFvxcreate(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxcreate(AppState &state, Messages &messages, QWidget *parent = nullptr);
     ~TFvxcreate() override;
 
     // Shows info; true when OK passed every check, with info holding the

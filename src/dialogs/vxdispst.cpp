@@ -29,11 +29,11 @@ QString StatisticsCaption(const QString &title, double threshold, const std::str
 }
 
 TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName(QStringLiteral("Fvxdispst"));
     setModal(true);
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
 
     auto *figures = new QGridLayout;
     const char *captions[] = {"Average ......................", "Median .......................",
@@ -73,27 +73,18 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
     m_grid->setMaxRows(3);
     m_grid->setVisibleRows(3);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("BbOk"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("BbCancel"));
-    auto *print = new QPushButton(QStringLiteral("&Print"));
-    print->setObjectName(QStringLiteral("BnPrint"));
-    auto *help = new QPushButton(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("BbHelp"));
+    const ButtonRow bb(*this,
+                       {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnPrint", "&Print"}, {"BbHelp", "&Help"}},
+                       "BbOk", ButtonRow::Parent::Layout);
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *print = bb["BnPrint"];
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(print, &QPushButton::clicked, this, [this] { done(PrintChosen); });
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
 
     auto *top = new QHBoxLayout;
     top->addLayout(figures);
     top->addWidget(choice);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, print, help})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid);

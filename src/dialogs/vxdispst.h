@@ -6,7 +6,7 @@
 #include "print/statistics.h"
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 class QLabel;
 class QRadioButton;
@@ -16,7 +16,7 @@ namespace vx
 
 class GridControl;
 
-class TFvxdispst : public QDialog
+class TFvxdispst : public VxDialog
 {
     Q_OBJECT
 public:
@@ -29,9 +29,6 @@ public:
     // The figures and title on show, as the Print button prints them.
     const StatisticsFigures &figures() const { return m_figures; }
     GridControl *distribution() const { return m_grid; }
-
-signals:
-    void helpRequested(int context);
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -29,18 +29,18 @@ constexpr int firstRow = 3, lastRow = MaxStudents + 2;
 
 } // namespace
 
-TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages),
-      m_nameKeys(std::make_unique<KeyFilterValidator>(NameKeys)),
-      m_numberKeys(std::make_unique<KeyFilterValidator>(StudentNumberKeys)),
-      m_codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
-      m_phoneKeys(std::make_unique<KeyFilterValidator>(TelephoneKeys))
+TFvxeditas::TFvxeditas(AppState &state, Messages &messages, QWidget *parent)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxeditas");
     setModal(true);
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
+    m_nameKeys = new KeyFilterValidator(NameKeys, m_grid);
+    m_numberKeys = new KeyFilterValidator(StudentNumberKeys, m_grid);
+    m_codeKeys = new KeyFilterValidator(CodeKeys, m_grid);
+    m_phoneKeys = new KeyFilterValidator(TelephoneKeys, m_grid);
     // F6 reaches the dialog from inside the grid's cell editor too.
     m_grid->setOwnerKeys({Qt::Key_F6});
     m_grid->setEnterAction(GridControl::EnterAction::NextRowFirstColumn);
@@ -50,21 +50,16 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
             m_grid->setTextColour(CellRange::cell(row, col), ToQColor(m_state.opt.color_changed));
     });
 
-    auto *ok = new QPushButton("OK", this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("BbCancel");
-    auto *del = new QPushButton("Delete Student", this);
-    del->setObjectName("BnDeleteStudent");
-    auto *helpButton = new QPushButton("Help", this);
-    helpButton->setObjectName("BbHelp");
+    setHelpTopic(helpContext);
+    const ButtonRow bb(
+        *this,
+        {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnDeleteStudent", "Delete Student"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
+    auto *del = bb["BnDeleteStudent"];
     // Enter belongs to the grid here, never to a default button.
-    for (QPushButton *b : {ok, cancel, del, helpButton})
-        b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &TFvxeditas::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxeditas::reject);
     connect(del, &QPushButton::clicked, this, &TFvxeditas::deleteStudent);
-    connectHelp(*this, helpButton, help, helpContext);
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     f6->setContext(Qt::WindowShortcut);
     connect(f6, &QShortcut::activated, this, &TFvxeditas::deleteStudent);
@@ -73,10 +68,7 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
             deleteStudent();
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, del, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
@@ -97,10 +89,10 @@ void TFvxeditas::fillGrid()
     g.setColumnWidth(colNumber, 10);
     g.setColumnWidth(colHomeform, hflen + 3);
     g.setColumnWidth(colPhone, 17);
-    g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
-    g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
-    g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys.get());
-    g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
+    g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys);
+    g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys);
+    g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys);
+    g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys);
     g.setText(1, colName, "STUDENT NAME");
     g.setText(1, colNumber, "NUMBER");
     g.setText(1, colHomeform, "H-F");

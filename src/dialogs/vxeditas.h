@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <array>
 #include <memory>
@@ -13,17 +13,16 @@ namespace vx
 {
 
 class GridControl;
-class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 
-class TFvxeditas : public QDialog
+class TFvxeditas : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 8070;
 
-    TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxeditas(AppState &state, Messages &messages, QWidget *parent = nullptr);
     ~TFvxeditas() override;
 
     // Runs the dialog on cls (the open class, or the class being created).
@@ -69,7 +68,8 @@ private:
     AppState &m_state;
     Messages &m_messages;
     GridControl *m_grid;
-    std::unique_ptr<KeyFilterValidator> m_nameKeys, m_numberKeys, m_codeKeys, m_phoneKeys;
+    // Owned by the grid, whose cells they filter.
+    KeyFilterValidator *m_nameKeys, *m_numberKeys, *m_codeKeys, *m_phoneKeys;
     classrec *m_cls = nullptr;
     bool m_creation = false;
     bool m_changed = false;

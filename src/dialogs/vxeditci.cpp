@@ -15,8 +15,8 @@
 namespace vx
 {
 
-TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+TFvxeditci::TFvxeditci(AppState &state, Messages &messages, QWidget *parent)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxeditci");
     setWindowTitle("Edit Class Information");
@@ -37,18 +37,15 @@ TFvxeditci::TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QW
         connect(e, &QLineEdit::textEdited, this, [this, e] { showFieldChanged(e, true, m_state); });
     }
 
-    const DialogButtons bb = makeDialogButtons(*this);
-    QPushButton *ok = bb.ok, *cancel = bb.cancel, *helpButton = bb.help;
+    setHelpTopic(helpContext);
+    const ButtonRow bb(*this, {{"BbOk", "Ok"}, {"BbCancel", "Cancel"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
     connect(ok, &QPushButton::clicked, this, &TFvxeditci::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxeditci::reject);
-    connectHelp(*this, helpButton, help, helpContext);
 
     QGridLayout *fields = classHeaderFields(*this, m_name, m_desc, m_terms);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(fields);
     lay->addStretch();

@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <memory>
 
@@ -13,19 +13,18 @@ class QLineEdit;
 namespace vx
 {
 
-class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 class RangeField;
 struct ClassHeaderEdits;
 
-class TFvxeditci : public QDialog
+class TFvxeditci : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 3240;
 
-    TFvxeditci(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxeditci(AppState &state, Messages &messages, QWidget *parent = nullptr);
     ~TFvxeditci() override;
 
     // True when OK closed the dialog.

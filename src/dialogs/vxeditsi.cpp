@@ -39,13 +39,8 @@ int wholeOr(const QString &t, int fallback)
 
 } // namespace
 
-TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages),
-      m_nameKeys(std::make_unique<KeyFilterValidator>(NameKeys)),
-      m_numberKeys(std::make_unique<KeyFilterValidator>(StudentNumberKeys)),
-      m_codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
-      m_phoneKeys(std::make_unique<KeyFilterValidator>(TelephoneKeys)),
-      m_digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys))
+TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, QWidget *parent)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxeditsi");
     setWindowTitle("Edit Student Information");
@@ -53,6 +48,11 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
+    m_nameKeys = new KeyFilterValidator(NameKeys, m_grid);
+    m_numberKeys = new KeyFilterValidator(StudentNumberKeys, m_grid);
+    m_codeKeys = new KeyFilterValidator(CodeKeys, m_grid);
+    m_phoneKeys = new KeyFilterValidator(TelephoneKeys, m_grid);
+    m_digitKeys = new KeyFilterValidator(DigitKeys, m_grid);
     // F6 reaches the dialog from inside the grid's cell editor too.
     m_grid->setOwnerKeys({Qt::Key_F6});
     connect(m_grid, &GridControl::changed, this, &TFvxeditsi::cellChanged);
@@ -62,20 +62,15 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
     m_comminfo = new QLabel(this);
     m_comminfo->setObjectName("LbComminfo");
 
-    auto *ok = new QPushButton("OK", this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("BbCancel");
-    m_delete = new QPushButton("Delete Student", this);
-    m_delete->setObjectName("BnDeleteStudent");
-    auto *helpButton = new QPushButton("Help", this);
-    helpButton->setObjectName("BbHelp");
-    for (QPushButton *b : {ok, cancel, m_delete, helpButton})
-        b->setAutoDefault(false);
+    setHelpTopic(helpContext);
+    const ButtonRow bb(
+        *this,
+        {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnDeleteStudent", "Delete Student"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
+    m_delete = bb["BnDeleteStudent"];
     connect(ok, &QPushButton::clicked, this, &TFvxeditsi::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxeditsi::reject);
     connect(m_delete, &QPushButton::clicked, this, &TFvxeditsi::deleteStudent);
-    connectHelp(*this, helpButton, help, helpContext);
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] {
         if (m_delete->isEnabled())
@@ -86,10 +81,7 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
             deleteStudent();
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, m_delete, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_comminfo);
@@ -150,13 +142,13 @@ void TFvxeditsi::fillGrid()
         g.setColumnWidth(colHomeform, hflen + 1);
         g.setColumnWidth(colPhone, 12);
         g.setColumnWidths(colAbs, colLast, 5);
-        g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys.get());
-        g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys.get());
-        g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys.get());
-        g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys.get());
+        g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys);
+        g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys);
+        g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys);
+        g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys);
         g.setWholeNumber(CellRange::block(firstRow, colAbs, lastRow, colLat), 0, 999);
         g.setAlignment(CellRange::block(firstRow, colAbs, lastRow, colLast), GridControl::Align::Right);
-        g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3, m_digitKeys.get());
+        g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3, m_digitKeys);
         const char *heads[colLast] = {"STUDENT NAME", "NUMBER", "H-F", "TELEPHONE", "ABS", "LAT", "",
                                       "COM",          "MENT",   "S",   ""};
         for (int col = 1; col <= colLast; ++col)

@@ -6,7 +6,7 @@
 #include "core/ordering.h"
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <memory>
 #include <vector>
@@ -18,18 +18,17 @@ namespace vx
 {
 
 class GridControl;
-class HelpWindow;
 class KeyFilterValidator;
 class Messages;
 
-class TFvxeditsi : public QDialog
+class TFvxeditsi : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 3230;
     static constexpr int firstCommentCol = 7;
 
-    TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxeditsi(AppState &state, Messages &messages, QWidget *parent = nullptr);
     ~TFvxeditsi() override;
 
     // Opens on display row row (1 = first student) and column column.
@@ -61,7 +60,8 @@ private:
     GridControl *m_grid;
     QLabel *m_comminfo;
     QPushButton *m_delete;
-    std::unique_ptr<KeyFilterValidator> m_nameKeys, m_numberKeys, m_codeKeys, m_phoneKeys, m_digitKeys;
+    // Owned by the grid, whose cells they filter.
+    KeyFilterValidator *m_nameKeys, *m_numberKeys, *m_codeKeys, *m_phoneKeys, *m_digitKeys;
     // Grid row r shows students[m_pos[r - 3]].
     std::vector<int> m_pos;
     bool m_open = false;

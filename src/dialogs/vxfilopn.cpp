@@ -39,9 +39,10 @@ QFont summaryFont()
 } // namespace
 
 TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxfilopn");
+    setHelpTopic(helpSingle);
     setMinimumSize(640, 480);
 
     m_dirs = new DirectoryList(this);
@@ -110,19 +111,11 @@ TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
     m_instruction = new QLabel(this);
     m_instruction->setObjectName("LbInstruction");
 
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("BbOk");
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("BbCancel");
-    auto *refresh = new QPushButton("Refresh", this);
-    refresh->setObjectName("BnRefresh");
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName("BbHelp");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, refresh, help})
-        buttons->addWidget(b);
+    const ButtonRow bb(*this,
+                       {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnRefresh", "Refresh"}, {"BbHelp", "Help"}},
+                       "BbOk");
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *refresh = bb["BnRefresh"];
+    QHBoxLayout *buttons = bb.row();
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(lists, 1);
@@ -135,9 +128,8 @@ TFvxfilopn::TFvxfilopn(AppState &state, Messages &messages, QWidget *parent)
         m_dirs->refresh();
         fillSummary();
     });
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(m_helpContext); });
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(m_helpContext); });
+    connect(f1, &QShortcut::activated, this, &VxDialog::requestHelp);
     connect(m_dirs, &DirectoryList::directoryChanged, this, &TFvxfilopn::fillSummary);
     connect(m_files, &QListWidget::itemDoubleClicked, this, &TFvxfilopn::lineDoubleClicked);
 }
@@ -152,7 +144,7 @@ void TFvxfilopn::prepare(bool multiple, const QString &caption)
                  : QString());
     m_files->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
                                        : QAbstractItemView::SingleSelection);
-    m_helpContext = multiple ? helpMultiple : helpSingle;
+    setHelpTopic(multiple ? helpMultiple : helpSingle);
     // The summary is read once the dialog shows, not for this change.
     QSignalBlocker block(m_dirs);
     if (!m_dirs->setDirectory(PathToQ(m_state.work.classdir)))

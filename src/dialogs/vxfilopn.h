@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ namespace vx
 class DirectoryList;
 class Messages;
 
-class TFvxfilopn : public QDialog
+class TFvxfilopn : public VxDialog
 {
     Q_OBJECT
 public:
@@ -40,9 +40,6 @@ public:
     // Reads the summary lines of the directory list's directory again.
     void fillSummary();
 
-signals:
-    void helpRequested(int context);
-
 protected:
     void showEvent(QShowEvent *e) override;
 
@@ -60,7 +57,6 @@ private:
     std::vector<std::string> m_names;
     std::vector<std::string> m_result;
     bool m_multiple = false;
-    int m_helpContext = helpSingle;
 };
 
 // Asked before the Open Class command shows the picker; false when the user

@@ -83,9 +83,10 @@ QString BytesFreeText(std::uintmax_t bytes)
 }
 
 TFvxfilsav::TFvxfilsav(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxfilsav");
+    setHelpTopic(helpContext);
     setWindowTitle("Save Class As");
     setMinimumSize(640, 480);
 
@@ -140,19 +141,11 @@ TFvxfilsav::TFvxfilsav(AppState &state, Messages &messages, QWidget *parent)
     grid->addWidget(m_password2, 6, 1);
     grid->setRowStretch(2, 1);
 
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("BbOk");
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("BbCancel");
-    auto *refreshButton = new QPushButton("Refresh", this);
-    refreshButton->setObjectName("BnRefresh");
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName("BbHelp");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, refreshButton, help})
-        buttons->addWidget(b);
+    const ButtonRow bb(*this,
+                       {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnRefresh", "Refresh"}, {"BbHelp", "Help"}},
+                       "BbOk");
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *refreshButton = bb["BnRefresh"];
+    QHBoxLayout *buttons = bb.row();
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(grid, 1);
@@ -161,9 +154,8 @@ TFvxfilsav::TFvxfilsav(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxfilsav::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(refreshButton, &QPushButton::clicked, this, &TFvxfilsav::refresh);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
     auto *f1 = new QShortcut(QKeySequence::HelpContents, this);
-    connect(f1, &QShortcut::activated, this, [this] { emit helpRequested(helpContext); });
+    connect(f1, &QShortcut::activated, this, &VxDialog::requestHelp);
     connect(m_filter, &QComboBox::currentIndexChanged, this, &TFvxfilsav::fillFiles);
     // Without a drive box another directory may be another file system, so
     // its free space is shown too.

@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,7 +28,7 @@ struct SaveAsChoice {
     std::optional<std::string> password;
 };
 
-class TFvxfilsav : public QDialog
+class TFvxfilsav : public VxDialog
 {
     Q_OBJECT
 public:
@@ -43,9 +43,6 @@ public:
 
     // Re-reads the file list and the free space.
     void refresh();
-
-signals:
-    void helpRequested(int context);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;

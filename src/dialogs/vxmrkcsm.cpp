@@ -35,11 +35,11 @@ void tmark::restore(classrec &c) const
 }
 
 TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxmrkcsm");
     setWindowTitle("Change Student Mark");
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
     setModal(true);
     sizeLargeGridDialog(*this);
 
@@ -63,19 +63,13 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
         m_grid->setRowHeaderText(r, QString::number(r - frozenRows));
     m_grid->setEditMode(GridControl::EditMode::Permanent);
 
-    auto *ok = new QPushButton("Ok", this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("BbCancel");
-    auto *clear = new QPushButton("Clear Mark", this);
-    clear->setObjectName("BnClearMark");
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName("BbHelp");
+    const ButtonRow bb(
+        *this, {{"BbOk", "Ok"}, {"BbCancel", "Cancel"}, {"BnClearMark", "Clear Mark"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *clear = bb["BnClearMark"];
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, clear, help}) {
+    for (QPushButton *b : bb.buttons()) {
         // Enter belongs to the grid; the buttons keep the cell editor open.
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(b);
     }
@@ -91,7 +85,6 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxmrkcsm::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkcsm::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkcsm::clearMark);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
 }
 
 bool TFvxmrkcsm::changeMarks(int startRow, int startMark, SortKey sortKey, const RandomPick &pick)

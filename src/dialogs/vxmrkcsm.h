@@ -6,7 +6,7 @@
 #include "core/ordering.h"
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <array>
 #include <memory>
@@ -34,7 +34,7 @@ private:
     std::array<std::array<double, MaxMarks>, MaxStudents> m_copy;
 };
 
-class TFvxmrkcsm : public QDialog
+class TFvxmrkcsm : public VxDialog
 {
     Q_OBJECT
 public:
@@ -58,9 +58,6 @@ public:
 
     // Empties the active mark cell and makes that mark blank.
     void clearMark();
-
-signals:
-    void helpRequested(int context);
 
 public slots:
     // Cancel: asks before discarding changes, then restores the marks.

@@ -26,11 +26,11 @@ constexpr int FirstStudentRow = 3;
 } // namespace
 
 TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxmrkemc");
     setWindowTitle("Enter Marks");
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
     setModal(true);
     sizeLargeGridDialog(*this);
 
@@ -55,20 +55,14 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
         m_grid->setRowHeaderText(r, QString::number(r - 2));
     m_grid->setEditMode(GridControl::EditMode::Permanent);
 
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName("BbCancel");
-    auto *clear = new QPushButton("Clear Mark", this);
-    clear->setObjectName("BnClearMark");
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName("BbHelp");
+    const ButtonRow bb(
+        *this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnClearMark", "Clear Mark"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *clear = bb["BnClearMark"];
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_memo, 1);
-    for (QPushButton *b : {ok, cancel, clear, help}) {
+    for (QPushButton *b : bb.buttons()) {
         // Enter belongs to the grid; a stray one must not end the entry.
-        b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
         side->addWidget(b);
     }
@@ -81,7 +75,6 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxmrkemc::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkemc::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkemc::clearMark);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
 }
 
 void TFvxmrkemc::prepare(int n)

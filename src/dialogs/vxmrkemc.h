@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 class QPlainTextEdit;
 
@@ -14,7 +14,7 @@ namespace vx
 class GridControl;
 class Messages;
 
-class TFvxmrkemc : public QDialog
+class TFvxmrkemc : public VxDialog
 {
     Q_OBJECT
 public:
@@ -35,9 +35,6 @@ public:
 
     // Empties the active mark cell and makes that student's mark blank.
     void clearMark();
-
-signals:
-    void helpRequested(int context);
 
 public slots:
     // Cancel: asks before the entry of the mark is dropped.

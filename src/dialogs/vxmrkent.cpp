@@ -43,11 +43,11 @@ double numberOf(const QString &text)
 } // namespace
 
 TFvxmrkent::TFvxmrkent(AppState &state, Messages &messages, QWidget *parent)
-    : QDialog(parent), m_state(state), m_messages(messages)
+    : VxDialog(parent), m_state(state), m_messages(messages)
 {
     setObjectName("Fvxmrkent");
     setWindowTitle("Enter Marks");
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
     setModal(true);
 
     m_name = new QLineEdit(this);
@@ -88,20 +88,10 @@ TFvxmrkent::TFvxmrkent(AppState &state, Messages &messages, QWidget *parent)
     form->addWidget(m_cat, 4, 1);
     form->setColumnStretch(1, 1);
 
-    auto *ok = new QPushButton(tr("OK"), this);
-    ok->setObjectName("BbOk");
-    auto *close = new QPushButton(tr("Close"), this);
-    close->setObjectName("BbClose");
-    auto *help = new QPushButton(tr("Help"), this);
-    help->setObjectName("BbHelp");
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, close, help}) {
-        // Enter walks through the fields; it never presses a button.
-        b->setAutoDefault(false);
-        b->setDefault(false);
-        buttons->addWidget(b);
-    }
+    // Enter walks through the fields; it never presses a button.
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbClose", "Close"}, {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *close = bb["BbClose"], *help = bb["BbHelp"];
+    QHBoxLayout *buttons = bb.row();
 
     auto *top = new QVBoxLayout(this);
     top->addLayout(form);
@@ -114,7 +104,6 @@ TFvxmrkent::TFvxmrkent(AppState &state, Messages &messages, QWidget *parent)
 
     connect(ok, &QPushButton::clicked, this, &TFvxmrkent::tryAccept);
     connect(close, &QPushButton::clicked, this, &TFvxmrkent::reject);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
 }
 
 bool TFvxmrkent::defineMark(int n)

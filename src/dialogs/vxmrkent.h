@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 class QComboBox;
 class QLabel;
@@ -16,7 +16,7 @@ namespace vx
 
 class Messages;
 
-class TFvxmrkent : public QDialog
+class TFvxmrkent : public VxDialog
 {
     Q_OBJECT
 public:
@@ -31,9 +31,6 @@ public:
     // The total edit's rule for leaving it: an unreadable or out-of-range
     // number brings back the value it had on entering.
     void leaveTotal();
-
-signals:
-    void helpRequested(int context);
 
 public slots:
     void reject() override;

@@ -12,11 +12,11 @@
 namespace vx
 {
 
-TFvxpasswd::TFvxpasswd(QWidget *parent) : QDialog(parent)
+TFvxpasswd::TFvxpasswd(QWidget *parent) : VxDialog(parent)
 {
     setObjectName("Fvxpasswd");
     setWindowTitle("Password Dialog");
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
     setModal(true);
 
     auto *label = new QLabel("Enter password:", this);
@@ -29,23 +29,14 @@ TFvxpasswd::TFvxpasswd(QWidget *parent) : QDialog(parent)
     m_edit->setStyleSheet("lineedit-password-character: 35");
     label->setBuddy(m_edit);
 
-    auto *ok = new QPushButton("OK", this);
-    ok->setObjectName("BbOk");
-    ok->setDefault(true);
-    auto *cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("BbCancel");
-    m_help = new QPushButton("Help", this);
-    m_help->setObjectName("BbHelp");
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "Help"}}, "BbOk");
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
+    m_help = bb["BbHelp"];
     m_help->setEnabled(false);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this]() { emit helpRequested(helpContext); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_help);
+    QHBoxLayout *buttons = bb.row();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_edit);

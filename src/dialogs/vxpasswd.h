@@ -1,7 +1,7 @@
 // The class password prompt: one masked edit, OK and Cancel.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <functional>
 #include <optional>
@@ -13,7 +13,7 @@ class QPushButton;
 namespace vx
 {
 
-class TFvxpasswd : public QDialog
+class TFvxpasswd : public VxDialog
 {
     Q_OBJECT
 public:
@@ -29,9 +29,6 @@ public:
     // Clears the entry and names the class in the caption before showing.
     void prepare(const std::string &classname);
     std::string entry() const;
-
-signals:
-    void helpRequested(int context);
 
 private:
     QLineEdit *m_edit;

@@ -67,9 +67,10 @@ QString CurrentClassPrintCaption(const classrec &c)
                             : QStringLiteral("Print Marks for Current Class");
 }
 
-TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_state(state)
+TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : VxDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("Fvxprncc"));
+    setHelpTopic(helpCurrentClass);
     setModal(true);
     setMinimumSize(508, 365);
 
@@ -107,17 +108,11 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_stat
     auto *dateLabel = new QLabel(QStringLiteral("Current Date"));
     dateLabel->setBuddy(m_date);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QStringLiteral("BbOk"));
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    cancel->setObjectName(QStringLiteral("BbCancel"));
-    auto *help = new QPushButton(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("BbHelp"));
-    for (QPushButton *b : {ok, cancel, help})
-        b->setAutoDefault(false);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
+                       ButtonRow::Parent::Layout);
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(m_helpContext); });
 
     auto *fields = new QGridLayout;
     fields->addWidget(dateLabel, 0, 0);
@@ -132,10 +127,7 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_stat
     grid->addWidget(stats, 1, 1);
     grid->addWidget(orient, 2, 0);
     grid->addLayout(fields, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, help})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -195,8 +187,7 @@ bool TFvxprncc::choose(const QString &caption, int helpContext, MarksReportOptio
                        PrintState &print)
 {
     setWindowTitle(caption);
-    m_helpContext = helpContext;
-    setProperty("helpContext", helpContext);
+    setHelpTopic(helpContext);
     print.BatchPassword.clear();
     reset(print);
     if (exec() != QDialog::Accepted)

@@ -7,7 +7,7 @@
 #include "print/printoutput.h"
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,7 +17,7 @@ class QLineEdit;
 namespace vx
 {
 
-class TFvxprncc : public QDialog
+class TFvxprncc : public VxDialog
 {
     Q_OBJECT
 public:
@@ -30,9 +30,6 @@ public:
     // stores them in options and print (date, batch password). False on Cancel.
     bool choose(const QString &caption, int helpContext, MarksReportOptions &options, PrintState &print);
 
-signals:
-    void helpRequested(int context);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
@@ -41,7 +38,6 @@ private:
     void store(MarksReportOptions &options, PrintState &print) const;
 
     AppState &m_state;
-    int m_helpContext = helpCurrentClass;
     QButtonGroup *m_sort, *m_stats, *m_size, *m_orient;
     QCheckBox *m_name, *m_categories, *m_descriptions;
     QLineEdit *m_date, *m_password;

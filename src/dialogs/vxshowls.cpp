@@ -12,7 +12,7 @@
 namespace vx
 {
 
-TFvxshowls::TFvxshowls(AppState &state, HelpWindow *help, QWidget *parent) : QDialog(parent), m_state(state)
+TFvxshowls::TFvxshowls(AppState &state, QWidget *parent) : VxDialog(parent), m_state(state)
 {
     setObjectName("Fvxshowls");
     setWindowTitle("Confirmation");
@@ -28,21 +28,13 @@ TFvxshowls::TFvxshowls(AppState &state, HelpWindow *help, QWidget *parent) : QDi
     auto *sure = new QLabel("Are you sure ?", this);
     sure->setObjectName("Lbsure");
 
-    auto *yes = new QPushButton("&Yes", this);
-    yes->setObjectName("BbYes");
-    auto *no = new QPushButton("&No", this);
-    no->setObjectName("BbNo");
-    no->setDefault(true);
-    auto *helpButton = new QPushButton("&Help", this);
-    helpButton->setObjectName("BbHelp");
+    setHelpTopic(helpContext);
+    const ButtonRow bb(*this, {{"BbYes", "&Yes"}, {"BbNo", "&No"}, {"BbHelp", "&Help"}}, "BbNo");
+    QPushButton *yes = bb["BbYes"], *no = bb["BbNo"];
     connect(yes, &QPushButton::clicked, this, &QDialog::accept);
     connect(no, &QPushButton::clicked, this, &QDialog::reject);
-    connectHelp(*this, helpButton, help, helpContext);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {yes, no, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_above);
     lay->addWidget(m_list, 1);
@@ -67,13 +59,6 @@ bool TFvxshowls::ConfirmList(const std::string &above, const std::string &below,
     for (const std::string &l : lines)
         m_list->addItem(ToQ(l));
     return exec() == QDialog::Accepted;
-}
-
-bool ConfirmList(AppState &state, HelpWindow *help, QWidget *parent, const std::string &above,
-                 const std::string &below, const std::vector<std::string> &lines)
-{
-    TFvxshowls dlg(state, help, parent);
-    return dlg.ConfirmList(above, below, lines);
 }
 
 } // namespace vx

@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <string>
 #include <vector>
@@ -15,15 +15,13 @@ class QListWidget;
 namespace vx
 {
 
-class HelpWindow;
-
-class TFvxshowls : public QDialog
+class TFvxshowls : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 8020;
 
-    TFvxshowls(AppState &state, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxshowls(AppState &state, QWidget *parent = nullptr);
 
     // Texts are Windows-1252. True when Yes was pressed.
     bool ConfirmList(const std::string &above, const std::string &below,
@@ -35,9 +33,5 @@ private:
     QLabel *m_below;
     QListWidget *m_list;
 };
-
-// A confirmation list over parent, for callers without a dialog of their own.
-bool ConfirmList(AppState &state, HelpWindow *help, QWidget *parent, const std::string &above,
-                 const std::string &below, const std::vector<std::string> &lines);
 
 } // namespace vx

@@ -15,7 +15,7 @@
 namespace vx
 {
 
-TFvxssp::TFvxssp(AppState &state, HelpWindow *help, QWidget *parent) : QDialog(parent), m_state(state)
+TFvxssp::TFvxssp(AppState &state, QWidget *parent) : VxDialog(parent), m_state(state)
 {
     setObjectName("Fvxssp");
     setWindowTitle("Select Multiple Students");
@@ -31,18 +31,14 @@ TFvxssp::TFvxssp(AppState &state, HelpWindow *help, QWidget *parent) : QDialog(p
             m_grid->setRowSelected(row, false);
     });
 
-    auto *ok = new QPushButton("OK", this);
-    ok->setObjectName("BbOk");
-    auto *cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("BbCancel");
-    auto *all = new QPushButton("Select All", this);
-    all->setObjectName("BnSelectall");
-    auto *none = new QPushButton("Deselect All", this);
-    none->setObjectName("BnDeselectall");
-    auto *helpButton = new QPushButton("Help", this);
-    helpButton->setObjectName("BbHelp");
-    for (QPushButton *b : {ok, cancel, all, none, helpButton})
-        b->setAutoDefault(false);
+    setHelpTopic(helpContext);
+    const ButtonRow bb(*this, {{"BbOk", "OK"},
+                               {"BbCancel", "Cancel"},
+                               {"BnSelectall", "Select All"},
+                               {"BnDeselectall", "Deselect All"},
+                               {"BbHelp", "Help"}});
+    QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *all = bb["BnSelectall"],
+                *none = bb["BnDeselectall"];
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(all, &QPushButton::clicked, this, [this] {
@@ -50,17 +46,13 @@ TFvxssp::TFvxssp(AppState &state, HelpWindow *help, QWidget *parent) : QDialog(p
             m_grid->setRowSelected(r, true);
     });
     connect(none, &QPushButton::clicked, this, [this] { m_grid->clearRowSelection(); });
-    connectHelp(*this, helpButton, help, helpContext);
     auto *f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
     connect(f6, &QShortcut::activated, this, [this] {
         if (m_f6Confirms)
             accept();
     });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {ok, cancel, all, none, helpButton})
-        buttons->addWidget(b);
+    QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
@@ -144,12 +136,6 @@ std::vector<int> TFvxssp::SelectStudents(bool f6Confirms)
             chosen.push_back(r - 2);
     std::sort(chosen.begin(), chosen.end());
     return chosen;
-}
-
-std::vector<int> SelectStudents(AppState &state, HelpWindow *help, QWidget *parent, bool f6Confirms)
-{
-    TFvxssp dlg(state, help, parent);
-    return dlg.SelectStudents(f6Confirms);
 }
 
 } // namespace vx

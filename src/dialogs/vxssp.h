@@ -4,7 +4,7 @@
 
 #include "settings/appstate.h"
 
-#include <QDialog>
+#include "dialogs/dialogbase.h"
 
 #include <vector>
 
@@ -12,15 +12,14 @@ namespace vx
 {
 
 class GridControl;
-class HelpWindow;
 
-class TFvxssp : public QDialog
+class TFvxssp : public VxDialog
 {
     Q_OBJECT
 public:
     static constexpr int helpContext = 8010;
 
-    TFvxssp(AppState &state, HelpWindow *help, QWidget *parent = nullptr);
+    TFvxssp(AppState &state, QWidget *parent = nullptr);
 
     // Positions in students (stored order), ascending; none when cancelled.
     // With f6Confirms, F6 chooses the selection as OK does.
@@ -35,7 +34,5 @@ private:
     GridControl *m_grid;
     bool m_f6Confirms = false;
 };
-
-std::vector<int> SelectStudents(AppState &state, HelpWindow *help, QWidget *parent, bool f6Confirms = false);
 
 } // namespace vx

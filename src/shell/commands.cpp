@@ -25,19 +25,22 @@ void InstallCommands(CommandContext &ctx)
     ctx.openDialog = new TFvxfilopn(ctx.st, ctx.msgs, &ctx.main);
     ctx.statisticsDialog = new TFvxdispst(ctx.st, ctx.msgs, &ctx.main);
     ctx.marksPrintDialog = new TFvxprncc(ctx.st, &ctx.main);
-    if (HelpWindow *help = ctx.main.helpWindow()) {
-        QObject::connect(ctx.openDialog, &TFvxfilopn::helpRequested, help, &HelpWindow::showContext);
-        QObject::connect(ctx.statisticsDialog, &TFvxdispst::helpRequested, help, &HelpWindow::showContext);
-        QObject::connect(ctx.marksPrintDialog, &TFvxprncc::helpRequested, help, &HelpWindow::showContext);
-    }
+    for (VxDialog *d :
+         std::initializer_list<VxDialog *>{ctx.openDialog, ctx.statisticsDialog, ctx.marksPrintDialog})
+        ConnectHelp(ctx, *d);
 
     // Sets refreshMainWindow to the main grid's refresh.
     InstallFileCommands(ctx);
-    InstallReportCommands(ctx.main, ctx.st, ctx.msgs, ctx.print, ctx.printSetup, ctx.reports,
-                          *ctx.statisticsDialog, *ctx.marksPrintDialog, *ctx.openDialog,
-                          [&ctx] { ctx.refreshMainWindow(); });
+    InstallReportCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
+}
+
+VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
+{
+    if (HelpWindow *help = ctx.main.helpWindow())
+        QObject::connect(&d, &VxDialog::helpRequested, help, &HelpWindow::showContext, Qt::UniqueConnection);
+    return d;
 }
 
 } // namespace vx

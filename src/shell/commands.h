@@ -20,6 +20,7 @@ class Shell;
 class TFvxfilopn;
 class TFvxdispst;
 class TFvxprncc;
+class VxDialog;
 
 struct CommandContext {
     CommandContext(AppState &state, Messages &messages, TFvxmain &window);
@@ -46,5 +47,9 @@ struct CommandContext {
 
 // Each group installs its handlers on the main window by object name.
 void InstallCommands(CommandContext &ctx);
+
+// The one connection of a dialog's help requests to the help window; every
+// dialog a command makes goes through here. Returns d.
+VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d);
 
 } // namespace vx

@@ -6,7 +6,6 @@
 #include "core/classstore.h"
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxfilsav.h"
-#include "platform/help.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
@@ -28,8 +27,7 @@ FileDialogs createDialogs(CommandContext &ctx)
     if (!ctx.openDialog)
         ctx.openDialog = new TFvxfilopn(ctx.st, ctx.msgs, &ctx.main);
     FileDialogs d{ctx.openDialog, new TFvxfilsav(ctx.st, ctx.msgs, &ctx.main)};
-    if (HelpWindow *help = ctx.main.helpWindow())
-        QObject::connect(d.saveAs, &TFvxfilsav::helpRequested, help, &HelpWindow::showContext);
+    ConnectHelp(ctx, *d.saveAs);
     return d;
 }
 

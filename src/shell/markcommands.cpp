@@ -4,7 +4,6 @@
 #include "dialogs/vxmrkcsm.h"
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
-#include "platform/help.h"
 #include "platform/qtext.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
@@ -22,8 +21,7 @@ template <class D> D &dialog(CommandContext &ctx, const char *name)
     if (auto *d = ctx.main.findChild<D *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly))
         return *d;
     auto *d = new D(ctx.st, ctx.msgs, &ctx.main);
-    if (HelpWindow *help = ctx.main.helpWindow())
-        QObject::connect(d, &D::helpRequested, help, &HelpWindow::showContext);
+    ConnectHelp(ctx, *d);
     return *d;
 }
 

@@ -7,9 +7,9 @@
 #include "dialogs/vxdispst.h"
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
-#include "platform/help.h"
 #include "platform/printchannel.h"
 #include "print/statistics.h"
+#include "shell/commands.h"
 #include "shell/vxmain.h"
 
 #include <QAction>
@@ -173,18 +173,21 @@ BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &pri
     };
 }
 
-void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
-                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
-                           TFvxfilopn &picker, std::function<void()> refresh)
+void InstallReportCommands(CommandContext &ctx)
 {
+    TFvxmain &window = ctx.main;
+    AppState &app = ctx.st;
+    Messages &msgs = ctx.msgs;
+    PrintState &print = ctx.print;
+    PrintSetup &setup = ctx.printSetup;
+    ReportsState &reports = ctx.reports;
+    TFvxdispst &statistics = *ctx.statisticsDialog;
+    TFvxprncc &marks = *ctx.marksPrintDialog;
+    TFvxfilopn &picker = *ctx.openDialog;
+    const std::function<void()> refresh = [&ctx] { ctx.refreshMainWindow(); };
     reports.dialogParent = &window;
-    if (HelpWindow *help = window.helpWindow()) {
-        // The program's assembly may have wired these already: one topic opening per press.
-        QObject::connect(&statistics, &TFvxdispst::helpRequested, help, &HelpWindow::showContext,
-                         Qt::UniqueConnection);
-        QObject::connect(&marks, &TFvxprncc::helpRequested, help, &HelpWindow::showContext,
-                         Qt::UniqueConnection);
-    }
+    ConnectHelp(ctx, statistics);
+    ConnectHelp(ctx, marks);
     auto hooks = std::make_shared<MarksCommandHooks>();
     hooks->sortKey = [&window] { return window.sortKey(); };
     hooks->setSortKey = [&window, &app, &reports, refresh](SortKey key) {

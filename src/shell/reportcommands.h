@@ -20,6 +20,7 @@ class QWidget;
 namespace vx
 {
 
+struct CommandContext;
 class PrintSetup;
 class TFvxdispst;
 class TFvxfilopn;
@@ -84,10 +85,8 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
 // prompt, no loading message, the batch password for a protected class.
 BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs);
 
-// Gives the main window's Statistics and marks print items their handlers.
-// refresh redraws the main window (grid and status line) after printing.
-void InstallReportCommands(TFvxmain &window, AppState &app, Messages &msgs, PrintState &print,
-                           PrintSetup &setup, ReportsState &reports, TFvxdispst &statistics, TFvxprncc &marks,
-                           TFvxfilopn &picker, std::function<void()> refresh);
+// Gives the main window's Statistics and marks print items their handlers;
+// the main window is redrawn (grid and status line) after printing.
+void InstallReportCommands(CommandContext &ctx);
 
 } // namespace vx

@@ -24,14 +24,18 @@ template <class D> D &dialog(CommandContext &ctx)
 {
     if (auto *d = ctx.main.findChild<D *>(QString(), Qt::FindDirectChildrenOnly))
         return *d;
-    return *new D(ctx.st, ctx.msgs, ctx.main.helpWindow(), &ctx.main);
+    auto *d = new D(ctx.st, ctx.msgs, &ctx.main);
+    ConnectHelp(ctx, *d);
+    return *d;
 }
 
 template <class D> D &plainDialog(CommandContext &ctx)
 {
     if (auto *d = ctx.main.findChild<D *>(QString(), Qt::FindDirectChildrenOnly))
         return *d;
-    return *new D(ctx.st, ctx.main.helpWindow(), &ctx.main);
+    auto *d = new D(ctx.st, &ctx.main);
+    ConnectHelp(ctx, *d);
+    return *d;
 }
 
 void refresh(CommandContext &ctx)

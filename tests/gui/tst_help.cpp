@@ -110,7 +110,9 @@ private slots:
             dialog.reset(marks);
             wanted = TFvxprncc::helpCurrentClass;
         } else {
-            dialog = std::make_unique<TFvxeditci>(app, msgs, &help);
+            auto *edit = new TFvxeditci(app, msgs);
+            connect(edit, &TFvxeditci::helpRequested, &help, &HelpWindow::showContext);
+            dialog.reset(edit);
             wanted = TFvxeditci::helpContext;
         }
         if (how == "before") {
