@@ -322,11 +322,17 @@ QAction *TFvxmain::action(const QString &objectName) const
     return it == m_commands.end() ? nullptr : it->action;
 }
 
-void TFvxmain::setCommand(const QString &objectName, std::function<void()> handler)
+bool TFvxmain::setCommand(const QString &objectName, std::function<void()> handler)
 {
     auto it = m_commands.find(objectName);
-    if (it == m_commands.end() || !handler)
-        return;
+    if (it == m_commands.end()) {
+        m_unknownCommands << objectName;
+        qCritical("TFvxmain::setCommand: no menu item %s", qPrintable(objectName));
+        Q_ASSERT_X(false, "TFvxmain::setCommand", "a command for a menu item the window does not have");
+        return false;
+    }
+    if (!handler)
+        return true;
     it->available = true;
     QAction *a = it->action;
     if (m_sortGroup->actions().contains(a)) {
@@ -340,6 +346,7 @@ void TFvxmain::setCommand(const QString &objectName, std::function<void()> handl
         QObject::connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
     }
     applyRules(false);
+    return true;
 }
 
 void TFvxmain::setPanelCommand(const QString &panelName, std::function<void()> handler)

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -51,8 +52,12 @@ public:
     ~TFvxmain() override;
 
     // Gives the menu item (and any speed button that stands for it) its
-    // handler, which makes it follow its enabling rule from now on.
-    void setCommand(const QString &objectName, std::function<void()> handler);
+    // handler, which makes it follow its enabling rule from now on. A name
+    // the window has no item for is a wiring mistake: debug builds stop on
+    // it; other builds refuse it, return false and keep it in
+    // unknownCommands(), which the window tests check.
+    bool setCommand(const QString &objectName, std::function<void()> handler);
+    const QStringList &unknownCommands() const { return m_unknownCommands; }
     // Handler for a click on PanClassname or PanTerm.
     void setPanelCommand(const QString &panelName, std::function<void()> handler);
     QAction *action(const QString &objectName) const;
@@ -102,6 +107,7 @@ private:
     HelpWindow *m_help;
     TFvxtitle *m_about = nullptr;
     QMap<QString, Command> m_commands;
+    QStringList m_unknownCommands;
     QList<QPair<QToolButton *, QString>> m_buttons; // speed button, the action it stands for
     QMap<QString, std::function<void()>> m_panelCommands;
     QActionGroup *m_sortGroup = nullptr;

@@ -117,6 +117,7 @@ private slots:
     void menuTreeAsListed();
     void speedBar();
     void onlyBuiltCommandsEnabled();
+    void unknownCommandIsCaught();
     void enablingByState_data();
     void enablingByState();
     void firstMarkEnablesMarkCommands();
@@ -199,6 +200,21 @@ void TestMainWindow::onlyBuiltCommandsEnabled()
             buttons << b->objectName();
     QCOMPARE(buttons, (QStringList{"SbHelp", "SbAbout", "SbExit"}));
     QVERIFY(!f.w->findChild<QMenu *>("MnSortBy")->menuAction()->isEnabled());
+}
+
+void TestMainWindow::unknownCommandIsCaught()
+{
+#ifndef NDEBUG
+    QSKIP("debug builds stop at the mistake itself");
+#endif
+    Fixture f;
+    QVERIFY(f.w->setCommand("MnOpenClass", [] {}));
+    QTest::ignoreMessage(QtCriticalMsg, "TFvxmain::setCommand: no menu item MnOpenClas");
+    bool ran = false;
+    QVERIFY(!f.w->setCommand("MnOpenClas", [&ran] { ran = true; }));
+    QCOMPARE(f.w->unknownCommands(), QStringList{"MnOpenClas"});
+    f.w->action("MnOpenClass")->trigger();
+    QVERIFY(!ran);
 }
 
 void TestMainWindow::enablingByState_data()

@@ -34,6 +34,10 @@ public:
         }
         program.shell().setTitleHold(0);
         program.startUp({}, console, false);
+        // A command wired to a name the window lacks never runs; stop here
+        // rather than let a test pass with a dead menu item.
+        if (TFvxmain *w = program.mainWindow(); w && !w->unknownCommands().isEmpty())
+            qFatal("commands for unknown menu items: %s", qPrintable(w->unknownCommands().join(' ')));
     }
 
     QTemporaryDir home; // start-up and options directory
