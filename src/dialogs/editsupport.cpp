@@ -161,13 +161,13 @@ ClassHeaderEdits::ClassHeaderEdits(QDialog &dlg)
 {
     name->setObjectName("Edclassname");
     name->setMaxLength(ClassNameLength);
-    name->setValidator(codeKeys.get());
+    codeKeys->attach(name);
     desc->setObjectName("Edclassdesc");
     desc->setMaxLength(20);
-    desc->setValidator(textKeys.get());
+    textKeys->attach(desc);
     terms->setObjectName("Ednumofterms");
     terms->setMaxLength(2);
-    terms->setValidator(digitKeys.get());
+    digitKeys->attach(terms);
     termsField = new RangeField(terms, 1, MaxTerms);
 }
 

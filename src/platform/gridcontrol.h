@@ -136,6 +136,8 @@ public:
     void clearAll(); // every text, colour and format back to the defaults
 
     void setStaticText(const CellRange &r);
+    // The length limit and the filter hold what is typed or pasted; a text
+    // set by the program is shown and kept whole.
     void setEditText(const CellRange &r, int maxLength, const KeyFilter &filter = {});
     // The validator is not owned; it must live as long as the grid uses it.
     void setEditText(const CellRange &r, int maxLength, QValidator *validator);

@@ -1,6 +1,7 @@
 #include "platform/griddelegate.h"
 
 #include "platform/gridmodel.h"
+#include "platform/keyfiltervalidator.h"
 #include "platform/numbervalidator.h"
 
 #include <QAbstractItemView>
@@ -31,6 +32,24 @@ void clearEdited(QLineEdit *e)
     e->setProperty(EditedProperty, false);
 }
 
+// The key filter, the length limit and any further validator of a text
+// cell, applied to what is typed or pasted only: a stored text longer than
+// the limit, or with characters outside the filter, shows and stays as it is.
+void editTextRules(const GridCellKind &k, QLineEdit *e)
+{
+    const auto *keys = qobject_cast<const KeyFilterValidator *>(k.validator.data());
+    KeyFilterValidator::CharTest test;
+    if (keys && k.filter)
+        test = [keys, f = k.filter](QChar c) { return f(c) && keys->accepts(c); };
+    else if (keys)
+        test = [keys](QChar c) { return keys->accepts(c); };
+    else
+        test = k.filter;
+    const int limit = k.maxLength < 32767 ? k.maxLength : 0;
+    auto *v = new KeyFilterValidator(std::move(test), limit, keys ? nullptr : k.validator.data(), e);
+    v->attach(e);
+}
+
 } // namespace
 
 GridDelegate::GridDelegate(GridControl *grid, GridModel *model)
@@ -53,11 +72,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         pal.setColor(QPalette::Text, fg.value<QColor>());
     e->setPalette(pal);
     switch (k.kind) {
-    case GridControl::CellKind::Edit:
-        e->setMaxLength(k.maxLength);
-        if (k.validator)
-            e->setValidator(k.validator);
-        break;
+    case GridControl::CellKind::Edit: editTextRules(k, e); break;
     case GridControl::CellKind::Number:
     case GridControl::CellKind::Whole:
         e->setValidator(new NumberValidator(k.decimals, k.min, k.max, e));

@@ -9,6 +9,7 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 #include "support/modaldriver.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
@@ -139,6 +140,7 @@ private slots:
     void editClassInfoTerms_data();
     void editClassInfoTerms();
     void editClassInfoNameAndCancel();
+    void editClassInfoKeepsStoredText();
     void createdClassSurvivesSaveAndLoad();
 };
 
@@ -490,6 +492,44 @@ void TestCreateClass::editClassInfoNameAndCancel()
     EditClassInfo(f.ctx);
     QCOMPARE(f.st.cls.classname.str(), std::string("hist12"));
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QStringLiteral("hist12"));
+}
+
+// Stored texts with characters the fields' filters refuse, or that the
+// filters once refused, are shown whole and, untouched, change nothing.
+void TestCreateClass::editClassInfoKeepsStoredText()
+{
+    Fixture f;
+    openClass(f.st.cls, 2, 3, 1);
+    f.st.cls.classname = "\xC9TUDE-10";
+    f.st.cls.classdesc = "\xC9tudes 10 #1";
+    const classrec before = f.st.cls;
+    QString name, desc;
+    test::ModalScript script;
+    script.then("Fvxeditci", [&](QDialog &d) {
+        name = d.findChild<QLineEdit *>("Edclassname")->text();
+        desc = d.findChild<QLineEdit *>("Edclassdesc")->text();
+        press(d, "BbOk");
+    });
+    EditClassInfo(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(name, QStringLiteral("\u00c9TUDE-10"));
+    QCOMPARE(desc, QStringLiteral("\u00c9tudes 10 #1"));
+    QVERIFY(f.st.cls == before);
+    QVERIFY(f.st.cls.saved);
+
+    // A key typed at the end adds to the stored text and nothing else.
+    script.then("Fvxeditci", [&](QDialog &d) {
+        auto *e = d.findChild<QLineEdit *>("Edclassdesc");
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, "x#");
+        press(d, "BbOk");
+    });
+    EditClassInfo(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(f.st.cls.classdesc.str(), std::string("\xC9tudes 10 #1x"));
+    QCOMPARE(f.st.cls.classname.str(), std::string("\xC9TUDE-10"));
+    QVERIFY(!f.st.cls.saved);
 }
 
 void TestCreateClass::createdClassSurvivesSaveAndLoad()

@@ -3,6 +3,7 @@
 #include "platform/keyfiltervalidator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -85,6 +86,8 @@ private slots:
     void numberCellRefusesWhileTyping_data();
     void numberCellRefusesWhileTyping();
     void keyFilterDiscardsCharacters();
+    void lengthLimitHoldsOnlyWhatIsTyped_data();
+    void lengthLimitHoldsOnlyWhatIsTyped();
     void enterAndTabMoves_data();
     void enterAndTabMoves();
     void typedKeyReplacesAndArrowsLeave();
@@ -243,9 +246,65 @@ void TestGridControl::keyFilterDiscardsCharacters()
     vx::KeyFilterValidator digits(vx::DigitKeys);
     g->setEditText(CellRange::cell(2, 1), 10, &digits);
     g->setActiveCell(2, 1);
-    editor(*g)->insert(QStringLiteral("555 #12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("555 #12"));
+    QTest::keyClick(editor(*g), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(g->commitEdit());
     QCOMPARE(g->text(2, 1), QStringLiteral("55512"));
+}
+
+void TestGridControl::lengthLimitHoldsOnlyWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("longer stored text entered") << "1234567890" << false << ""
+                                                << ""
+                                                << "1234567890";
+    QTest::newRow("no key added beyond it") << "1234567890" << false << "1"
+                                            << ""
+                                            << "1234567890";
+    QTest::newRow("typing over it") << "1234567890" << true << "987654321"
+                                    << ""
+                                    << "9876543";
+    QTest::newRow("stored text with a refused character") << "12#4" << false << "5"
+                                                          << ""
+                                                          << "12#45";
+    QTest::newRow("paste cut at the limit") << "12" << false << ""
+                                            << "3456789"
+                                            << "1234567";
+    QTest::newRow("paste over everything") << "1234567890" << true << ""
+                                           << "ab-12"
+                                           << "12";
+}
+
+void TestGridControl::lengthLimitHoldsOnlyWhatIsTyped()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    auto g = makeGrid(2, 2, GridControl::EditMode::Permanent);
+    vx::KeyFilterValidator digits(vx::DigitKeys);
+    g->setEditText(CellRange::cell(1, 1), 7, &digits);
+    g->setText(1, 1, stored);
+    g->setActiveCell(1, 1);
+    QLineEdit *e = editor(*g);
+    QVERIFY(e);
+    QCOMPARE(e->text(), stored);
+    if (selectAll)
+        e->selectAll();
+    else
+        e->end(false);
+    QTest::keyClicks(e, typed);
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    press(*g, Qt::Key_Down);
+    QCOMPARE(g->text(1, 1), after);
 }
 
 void TestGridControl::enterAndTabMoves_data()

@@ -11,9 +11,11 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 #include "support/modaldriver.h"
+#include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +128,7 @@ private slots:
     void entryGridCommitKeepsEachStudentsData();
     void entryGridCancel();
     void gridColumnsFilterKeys();
+    void storedTextsAreNeverCut();
     void addStudentsRefusesTheSixtyFirst();
     void entryGridWithNoStudentsLeftAsksFirst();
     void editGridCommentsAndCounts();
@@ -243,7 +246,8 @@ void TestStudents::gridColumnsFilterKeys()
         }
         // Pasted text loses the refused characters too.
         d.grid()->setActiveCell(5, 4);
-        test::cellEditor(*d.grid())->insert("555 #12");
+        QGuiApplication::clipboard()->setText("555 #12");
+        QTest::keyClick(test::cellEditor(*d.grid()), Qt::Key_V, Qt::ControlModifier);
         d.grid()->commitEdit();
         QCOMPARE(d.grid()->text(5, 4), QStringLiteral("55512"));
         d.done(QDialog::Rejected);
@@ -259,6 +263,55 @@ void TestStudents::gridColumnsFilterKeys()
     OpenEditStudentInfo(f.ctx, 1, 1);
     QCOMPARE(f.st.cls.students[1].name.str(), std::string("ABLEANN"));
     QCOMPARE(f.st.cls.students[1].comments[1], int16_t(12));
+}
+
+// What a student record holds is shown whole when its cell is entered, even
+// beyond the column's limit or with characters its filter refuses; only
+// what is typed is held to them.
+void TestStudents::storedTextsAreNeverCut()
+{
+    Fixture f({"C\xD4T\xC9, MARIE"});
+    studentrec &s = f.st.cls.students[1];
+    s.studnum = "1234567890";
+    s.homeform = "HF#12345";
+    const QStringList stored = {QStringLiteral("C\u00d4T\u00c9, MARIE"), "1234567890", "HF#12345"};
+    const studentrec before = s;
+    QStringList shown, edited;
+    test::ModalScript script;
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditsi &>(d).grid();
+        for (int col = 1; col <= 3; ++col) {
+            g.setActiveCell(3, col);
+            shown << g.text(3, col) << test::cellEditor(g)->text();
+        }
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(shown, (QStringList{stored[0], stored[0], stored[1], stored[1], stored[2], stored[2]}));
+    QVERIFY(sameData(f.st.cls.students[1], before));
+    QVERIFY(f.st.cls.saved);
+
+    // A key at the end of each: the name takes it, the full number and home
+    // form do not grow; a new number is again held to 7 characters.
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditsi &>(d).grid();
+        for (int col = 1; col <= 3; ++col) {
+            g.setActiveCell(3, col);
+            QLineEdit *e = test::cellEditor(g);
+            e->end(false);
+            QTest::keyClicks(e, "E");
+            edited << e->text();
+        }
+        typeCell(g, 3, 2, "987654321");
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(edited, (QStringList{stored[0] + "E", stored[1], stored[2]}));
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("C\xD4T\xC9, MARIEE"));
+    QCOMPARE(f.st.cls.students[1].studnum.str(), std::string("9876543"));
+    QCOMPARE(f.st.cls.students[1].homeform.str(), std::string("HF#12345"));
 }
 
 void TestStudents::addStudentsRefusesTheSixtyFirst()
