@@ -99,9 +99,11 @@ public:
     void setGridFont(const QString &family, int points, bool bold);
     void setGridFont(const QFont &font);
     QFont gridFont() const { return m_font; }
-    // Texts 2 pixels from the cell edges, cut at the edge when too long
-    // rather than shortened with an ellipsis: for grids whose column widths
-    // are measured to fit their texts exactly. Applies to cells without an editor.
+    // Texts 2 pixels from the cell edges, free to use those margins when a
+    // little too long: for grids whose column widths are measured to fit
+    // their texts exactly. Applies to cells without an editor. In every grid
+    // a text too long for its cell ends in an ellipsis and shows whole as
+    // the cell's tooltip.
     void setCompactText(bool on);
     void setBackgroundColour(const QColor &c);
     QColor backgroundColour() const { return m_background; }

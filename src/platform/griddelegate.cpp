@@ -6,9 +6,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
 
 namespace vx
 {
@@ -188,6 +190,22 @@ bool GridDelegate::eventFilter(QObject *obj, QEvent *ev)
 // drawn here from texts laid out once; a mark book holds few distinct
 // ones, and the result matches the standard look. Selected and disabled
 // cells, and texts too long for their cell, are left to the standard painting.
+int GridDelegate::textMargin(const QStyleOptionViewItem &option) const
+{
+    if (m_grid->m_compactText)
+        return 2;
+    const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+}
+
+bool GridDelegate::fits(const QString &text, const QStyleOptionViewItem &option) const
+{
+    // Compact cells may use their margins before the text is cut.
+    const int room =
+        m_grid->m_compactText ? option.rect.width() : option.rect.width() - 2 * textMargin(option);
+    return laidOut(text, option.font).size().width() <= room;
+}
+
 bool GridDelegate::paintStatic(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const
 {
     if (m_model->editable(idx.row(), idx.column()) || (option.state & QStyle::State_Selected) ||
@@ -199,13 +217,20 @@ bool GridDelegate::paintStatic(QPainter *p, const QStyleOptionViewItem &option, 
     QRect inner = r;
     if (!cell.text.isEmpty()) {
         const bool compact = m_grid->m_compactText;
-        const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-        const int margin =
-            compact ? 2 : style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const int margin = textMargin(option);
         inner = r.adjusted(margin, 0, -margin, 0);
         st = &laidOut(cell.text, option.font);
-        if (!compact && st->size().width() > inner.width())
-            return false; // the standard painting elides it
+        if (st->size().width() > inner.width()) {
+            if (!compact)
+                return false; // the standard painting elides it
+            // A text that does not fit is never cut at both ends, where it
+            // could pass for another value: it ends in an ellipsis.
+            if (st->size().width() <= r.width())
+                inner = r;
+            else
+                st = &laidOut(QFontMetrics(option.font).elidedText(cell.text, Qt::ElideRight, inner.width()),
+                              option.font);
+        }
     }
     if (cell.bg.isValid())
         p->fillRect(r, cell.bg);
@@ -224,6 +249,22 @@ bool GridDelegate::paintStatic(QPainter *p, const QStyleOptionViewItem &option, 
     p->setClipRect(r);
     p->drawStaticText(QPointF(x, y), *st);
     p->restore();
+    return true;
+}
+
+bool GridDelegate::helpEvent(QHelpEvent *ev, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &idx)
+{
+    if (ev->type() != QEvent::ToolTip || !idx.isValid())
+        return QStyledItemDelegate::helpEvent(ev, view, option, idx);
+    // The whole value of a cell too narrow to show it.
+    const QString &text = m_model->at(idx.row(), idx.column()).text;
+    if (!text.isEmpty() && !fits(text, option)) {
+        QToolTip::showText(ev->globalPos(), text, view->viewport(), option.rect);
+        return true;
+    }
+    QToolTip::hideText();
+    ev->ignore();
     return true;
 }
 

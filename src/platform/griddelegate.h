@@ -27,11 +27,15 @@ public:
                               const QModelIndex &) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &idx) const override;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override;
+    bool helpEvent(QHelpEvent *ev, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &idx) override;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
+    int textMargin(const QStyleOptionViewItem &option) const;
+    bool fits(const QString &text, const QStyleOptionViewItem &option) const;
     bool paintStatic(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const;
     const QStaticText &laidOut(const QString &text, const QFont &font) const;
 

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -103,6 +104,8 @@ private slots:
     void drawingSuspendedDuringBatch();
     void cellsWithoutEditorShowTheirFormats_data();
     void cellsWithoutEditorShowTheirFormats();
+    void textTooLongEndsInAnEllipsis_data();
+    void textTooLongEndsInAnEllipsis();
     void rowsSelectedOneByOne();
     void gridFontAndWidthsInCharacters();
     void printHeaderNotation_data();
@@ -710,6 +713,63 @@ void TestGridControl::cellsWithoutEditorShowTheirFormats()
     QVERIFY(count(edge, black) >= edge.width());
     const QRect plain = v->visualRect(v->model()->index(0, 0));
     QCOMPARE(count(QRect(plain.left() + 1, plain.top() + 1, plain.width() - 2, 2), black), 0);
+}
+
+void TestGridControl::textTooLongEndsInAnEllipsis_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("align");
+    QTest::newRow("compact, centred") << true << int(GridControl::Align::Centre);
+    QTest::newRow("compact, right") << true << int(GridControl::Align::Right);
+    QTest::newRow("compact, left") << true << int(GridControl::Align::Left);
+    QTest::newRow("centred") << false << int(GridControl::Align::Centre);
+}
+
+void TestGridControl::textTooLongEndsInAnEllipsis()
+{
+    QFETCH(bool, compact);
+    QFETCH(int, align);
+    const QColor ink(255, 0, 0);
+    auto g = makeGrid(3, 3, GridControl::EditMode::ReadOnly);
+    g->setCompactText(compact);
+    g->setColumnWidth(1, 6);
+    const QString fits = QStringLiteral("12"), full = QStringLiteral("1234567890");
+    g->setText(1, 1, full);
+    g->setText(2, 1, fits);
+    g->setTextColour(CellRange::block(1, 1, 2, 1), ink);
+    g->setAlignment(CellRange::block(1, 1, 2, 1), GridControl::Align(align));
+    QTableView *v = g->mainView();
+    const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect cell = v->visualRect(v->model()->index(0, 0));
+    auto inkedColumns = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c(img.pixel(x, y));
+                n += c.red() > 200 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            }
+        return n;
+    };
+    // Cut at its end, the text starts inside the cell and the ellipsis ends
+    // inside it: nothing is cut at either edge.
+    QVERIFY(inkedColumns(cell.left(), cell.right()) > 0);
+    QCOMPARE(inkedColumns(cell.left(), cell.left() + 1), 0);
+    QCOMPARE(inkedColumns(cell.right() - 1, cell.right()), 0);
+    // Three dots after the start of the value: the last fifth of the text
+    // is three short marks on the base line, far less ink than digits.
+    const int fifth = cell.width() / 5;
+    QVERIFY(2 * inkedColumns(cell.right() - fifth, cell.right()) <
+            inkedColumns(cell.left(), cell.left() + fifth));
+
+    // The full value is the tooltip of the cell that cuts it, and only of it.
+    auto tipAt = [&](int row0) {
+        const QPoint at = v->visualRect(v->model()->index(row0, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(v->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(1), QString());
+    QCOMPARE(tipAt(0), full);
 }
 
 void TestGridControl::rowsSelectedOneByOne()
