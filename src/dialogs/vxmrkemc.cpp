@@ -124,6 +124,8 @@ void TFvxmrkemc::prepare(int n)
             g.setTextColour(marks, ToQColor(o.color_changed));
             g.setTextColour(CellRange::block(FirstStudentRow, 1, lastRow, 3), ToQColor(o.color_studinfo));
         }
+        // The keys walk the score cells and stop at the last student.
+        g.setLastNavigableRow(lastRow);
         g.setActiveCell(FirstStudentRow, MarkCol);
     }
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vx
 {
@@ -296,6 +297,7 @@ void GridControl::setColumnHeadersVisible(bool on)
 void GridControl::setEditMode(EditMode mode)
 {
     commitEdit();
+    m_atEnd = false;
     m_editMode = mode;
     m_model->m_readOnly = mode == EditMode::ReadOnly;
     const auto triggers = mode == EditMode::OnKey
@@ -733,6 +735,7 @@ void GridControl::editCommitted(int row0, int col0)
 void GridControl::moveTo(int row0, int col0)
 {
     commitEdit();
+    m_atEnd = false;
     const QModelIndex target = m_model->index(row0, col0);
     if (!target.isValid())
         return;
@@ -748,7 +751,7 @@ void GridControl::moveTo(int row0, int col0)
 
 void GridControl::openEditorIfPermanent()
 {
-    if (m_dying || m_editMode != EditMode::Permanent)
+    if (m_dying || m_atEnd || m_editMode != EditMode::Permanent)
         return;
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || !m_model->editable(cur.row(), cur.column()))
@@ -759,85 +762,107 @@ void GridControl::openEditorIfPermanent()
     v->edit(cur);
 }
 
+bool GridControl::canEnter(int row0, int col0) const
+{
+    if (row0 < 0 || col0 < 0 || row0 >= maxRows() || col0 >= maxCols() || m_view->isColumnHidden(col0))
+        return false;
+    if (m_lastRow > 0 && row0 >= m_lastRow)
+        return false;
+    return m_editMode == EditMode::ReadOnly || m_model->editable(row0, col0);
+}
+
 bool GridControl::navigate(int key, Qt::KeyboardModifiers)
 {
-    const QModelIndex cur = m_view->currentIndex();
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: break;
+    default: return false;
+    }
     const int rows = maxRows(), cols = maxCols();
     if (rows == 0 || cols == 0)
         return false;
-    int r = cur.isValid() ? cur.row() : 0, c = cur.isValid() ? cur.column() : 0;
-    auto visible = [this](int col) { return !m_view->isColumnHidden(col); };
-    auto firstCol = [&]() {
-        for (int i = 0; i < cols; ++i)
-            if (visible(i))
-                return i;
-        return 0;
-    };
-    auto nextCol = [&](int from, int step) {
-        for (int i = from + step; i >= 0 && i < cols; i += step)
-            if (visible(i))
-                return i;
-        return -1;
-    };
-    bool pastEnd = false;
-    switch (key) {
-    case Qt::Key_Up: r = std::max(0, r - 1); break;
-    case Qt::Key_Down: r = std::min(rows - 1, r + 1); break;
-    case Qt::Key_Left: {
-        const int n = nextCol(c, -1);
-        c = n < 0 ? c : n;
-        break;
-    }
-    case Qt::Key_Right: {
-        const int n = nextCol(c, 1);
-        c = n < 0 ? c : n;
-        break;
-    }
-    case Qt::Key_Tab: {
-        const int n = nextCol(c, 1);
-        if (n >= 0)
-            c = n;
-        else if (r + 1 < rows) {
-            ++r;
-            c = firstCol();
-        } else
-            pastEnd = true;
-        break;
-    }
-    case Qt::Key_Backtab: {
-        const int n = nextCol(c, -1);
-        if (n >= 0)
-            c = n;
-        else if (r > 0) {
-            --r;
-            const int last = nextCol(cols, -1);
-            c = last < 0 ? c : last;
+    // The edit is committed first: what it changes may open or close cells.
+    commitEdit();
+    const QModelIndex cur = m_view->currentIndex();
+    const int r = cur.isValid() ? cur.row() : 0, c = cur.isValid() ? cur.column() : 0;
+    // The first cell open to the cursor from (row, col) on, stepping through
+    // one column (rowStep) or in reading order (rowStep 0).
+    auto find = [&](int row, int col, int rowStep, int colStep) -> std::pair<int, int> {
+        while (row >= 0 && row < rows) {
+            if (col >= 0 && col < cols) {
+                if (canEnter(row, col))
+                    return {row, col};
+                if (rowStep != 0) {
+                    row += rowStep;
+                    continue;
+                }
+                col += colStep;
+                continue;
+            }
+            if (rowStep != 0)
+                break;
+            // Reading order continues on the next or previous row.
+            row += colStep;
+            col = colStep > 0 ? 0 : cols - 1;
         }
+        return {-1, -1};
+    };
+    std::pair<int, int> to{-1, -1};
+    bool forward = false;
+    switch (key) {
+    case Qt::Key_Up: to = find(r - 1, c, -1, 0); break;
+    case Qt::Key_Down: to = find(r + 1, c, 1, 0); break;
+    case Qt::Key_Left:
+        for (int i = c - 1; i >= 0 && to.first < 0; --i)
+            if (canEnter(r, i))
+                to = {r, i};
         break;
-    }
+    case Qt::Key_Right:
+        for (int i = c + 1; i < cols && to.first < 0; ++i)
+            if (canEnter(r, i))
+                to = {r, i};
+        break;
+    case Qt::Key_Tab:
+        forward = true;
+        to = find(r, c + 1, 0, 1);
+        break;
+    case Qt::Key_Backtab: to = find(r, c - 1, 0, -1); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (r + 1 >= rows)
-            pastEnd = true;
-        else {
-            ++r;
-            if (m_enterAction == EnterAction::NextRowFirstColumn)
-                c = firstCol();
-        }
+        forward = true;
+        to = m_enterAction == EnterAction::NextRowFirstColumn ? find(r + 1, 0, 0, 1) : find(r + 1, c, 1, 0);
         break;
-    default: return false;
+    default: break;
     }
-    if (pastEnd) {
-        commitEdit();
-        emit advancedPastEnd();
+    if (to.first < 0) {
+        if (forward) {
+            // Keys typed after the last cell would replace what was just
+            // committed there; the cell stays closed until the cursor moves.
+            if (m_editMode == EditMode::Permanent && editorIsLive()) {
+                m_atEnd = true;
+                closeOpenEditor();
+                setFocus(Qt::OtherFocusReason);
+            }
+            emit advancedPastEnd();
+        }
         return true;
     }
-    setActiveCell(r + 1, c + 1);
+    setActiveCell(to.first + 1, to.second + 1);
     return true;
 }
 
 void GridControl::onClicked(const QModelIndex &idx)
 {
+    if (m_atEnd) {
+        m_atEnd = false;
+        openEditorIfPermanent();
+    }
     if (idx.isValid())
         emit clicked(idx.row() + 1, idx.column() + 1);
 }

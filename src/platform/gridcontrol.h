@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -93,6 +94,10 @@ public:
     void setEditMode(EditMode mode);
     EditMode editMode() const { return m_editMode; }
     void setEnterAction(EnterAction action) { m_enterAction = action; }
+    // Keys move the cursor through the cells that can be edited (any cell of
+    // a read-only grid) and never below lastRow; 0 lets them reach the last row.
+    // Tab or Enter with no such cell ahead reports advancedPastEnd.
+    void setLastNavigableRow(int lastRow) { m_lastRow = std::max(0, lastRow); }
     void setSelection(Selection mode);
     void setGridLines(bool on);
     bool gridLines() const { return m_gridLines; }
@@ -208,6 +213,7 @@ protected:
 private:
     friend class GridDelegate;
     bool navigate(int key, Qt::KeyboardModifiers mods);
+    bool canEnter(int row0, int col0) const;
     void moveTo(int row0, int col0); // 0-based, with leave event and editor
     void openEditorIfPermanent();
     void closeOpenEditor(); // without committing
@@ -236,6 +242,7 @@ private:
     int m_frozenCols = 0;
     int m_visibleRows = 0;
     int m_visibleCols = 0;
+    int m_lastRow = 0;
     EditMode m_editMode = EditMode::ReadOnly;
     EnterAction m_enterAction = EnterAction::MoveDown;
     Selection m_selection = Selection::ActiveCell;
@@ -249,6 +256,7 @@ private:
     QList<int> m_ownerKeys;
     int m_updateDepth = 0;
     bool m_moving = false;
+    bool m_atEnd = false; // advanced past the end; the editor stays closed
     bool m_dying = false;
     PrintSettings m_print;
 };

@@ -100,6 +100,7 @@ private slots:
     void totalOutsideRangeSpringsBack();
     void cancelledEntryLeavesClassAsItWas();
     void clearMarkAndDeleteBlankTheScore();
+    void cursorStaysOnTheStudentsScores();
     void hundredMarkLimit_data();
     void hundredMarkLimit();
 };
@@ -182,6 +183,49 @@ void TstEnterMarks::fullRoadStoresMarkAndCalculates()
         QCOMPARE(c.students[i].catmarks[1], cat[i - 1]);
         QCOMPARE(c.students[i].termmarks[1], cat[i - 1]);
     }
+}
+
+// Tab and Enter walk the score cells of the students and nothing else: not
+// the locked names, not the empty rows after the last student.
+void TstEnterMarks::cursorStaysOnTheStudentsScores()
+{
+    MarkFixture f(3);
+    QList<QPair<int, int>> visited;
+    int beeps = 0;
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t1", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        GridControl &g = grid(d);
+        QObject::connect(&g, &GridControl::advancedPastEnd, &d, [&] { ++beeps; });
+        auto at = [&] { visited.append({g.activeRow(), g.activeCol()}); };
+        typeCell(d, "11", {Qt::Key_Tab});
+        at();
+        typeCell(d, "12", {Qt::Key_Return});
+        at();
+        typeCell(d, "13", {Qt::Key_Tab});
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        at();
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        at();
+        click(d, "BbOk");
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    using P = QPair<int, int>;
+    QCOMPARE(visited, (QList<P>{P(4, 4), P(5, 4), P(5, 4), P(5, 4), P(5, 4), P(4, 4), P(4, 4), P(3, 4)}));
+    QCOMPARE(beeps, 2);
+    // The keys typed with no cell ahead changed no score.
+    QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{11, 12, 13}));
 }
 
 void TstEnterMarks::mainWindowShowsTheNewMark()

@@ -91,6 +91,8 @@ private slots:
     void lengthLimitHoldsOnlyWhatIsTyped();
     void enterAndTabMoves_data();
     void enterAndTabMoves();
+    void cursorKeepsToOpenCells_data();
+    void cursorKeepsToOpenCells();
     void typedKeyReplacesAndArrowsLeave();
     void focusReturnsToOpenEditor_data();
     void focusReturnsToOpenEditor();
@@ -349,6 +351,61 @@ void TestGridControl::enterAndTabMoves()
         QCOMPARE(g->activeRow(), newRow);
         QCOMPARE(g->activeCol(), newCol);
         QCOMPARE(past.size(), pastEnd ? 1 : 0);
+    }
+}
+
+void TestGridControl::cursorKeepsToOpenCells_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("newRow");
+    QTest::addColumn<int>("newCol");
+    QTest::addColumn<bool>("pastEnd");
+    const int down = int(GridControl::EnterAction::MoveDown);
+    const int next = int(GridControl::EnterAction::NextRowFirstColumn);
+    // Column 1 is locked and row 3 lies past the last row the keys may reach.
+    QTest::newRow("tab wraps over a locked cell") << down << int(Qt::Key_Tab) << 1 << 3 << 2 << 2 << false;
+    QTest::newRow("backtab wraps over it") << down << int(Qt::Key_Backtab) << 2 << 2 << 1 << 3 << false;
+    QTest::newRow("enter to the next row's first open cell")
+        << next << int(Qt::Key_Return) << 1 << 3 << 2 << 2 << false;
+    QTest::newRow("left stops at a locked cell") << down << int(Qt::Key_Left) << 1 << 2 << 1 << 2 << false;
+    QTest::newRow("enter on the last row") << down << int(Qt::Key_Return) << 2 << 2 << 2 << 2 << true;
+    QTest::newRow("enter next row on the last row")
+        << next << int(Qt::Key_Return) << 2 << 3 << 2 << 3 << true;
+    QTest::newRow("tab past the last open cell") << down << int(Qt::Key_Tab) << 2 << 3 << 2 << 3 << true;
+    QTest::newRow("down on the last row") << down << int(Qt::Key_Down) << 2 << 2 << 2 << 2 << false;
+}
+
+void TestGridControl::cursorKeepsToOpenCells()
+{
+    QFETCH(int, action);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, newRow);
+    QFETCH(int, newCol);
+    QFETCH(bool, pastEnd);
+    auto g = makeGrid(3, 3, GridControl::EditMode::Permanent);
+    g->setLocked(CellRange::rows(1, 3, 1, 1), true);
+    g->setLastNavigableRow(2);
+    g->setEnterAction(GridControl::EnterAction(action));
+    g->setActiveCell(row, col);
+    QSignalSpy past(g.get(), &GridControl::advancedPastEnd);
+    press(*g, Qt::Key(key));
+    QCOMPARE(g->activeRow(), newRow);
+    QCOMPARE(g->activeCol(), newCol);
+    QCOMPARE(past.size(), pastEnd ? 1 : 0);
+    // With nowhere to go the cell closes, so further keys change nothing.
+    QCOMPARE(g->isEditing(), !pastEnd);
+    if (pastEnd) {
+        const QString kept = g->text(row, col);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+        QCOMPARE(g->text(row, col), kept);
+        // Moving on opens the cells again.
+        press(*g, Qt::Key_Up);
+        QVERIFY(g->isEditing());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -130,6 +131,7 @@ private slots:
     void gridColumnsFilterKeys();
     void storedTextsAreNeverCut();
     void addStudentsRefusesTheSixtyFirst();
+    void keysAfterTheLastCellChangeNothing();
     void entryGridWithNoStudentsLeftAsksFirst();
     void editGridCommentsAndCounts();
     void editGridFollowsDisplayOrder();
@@ -312,6 +314,43 @@ void TestStudents::storedTextsAreNeverCut()
     QCOMPARE(f.st.cls.students[1].name.str(), std::string("C\xD4T\xC9, MARIEE"));
     QCOMPARE(f.st.cls.students[1].studnum.str(), std::string("9876543"));
     QCOMPARE(f.st.cls.students[1].homeform.str(), std::string("HF#12345"));
+}
+
+// The 60th student's row is typed to its end with Tab; the keys that follow
+// have no cell left to go to and must leave that student as typed.
+void TestStudents::keysAfterTheLastCellChangeNothing()
+{
+    std::vector<std::string> names;
+    for (int k = 1; k < MaxStudents; ++k)
+        names.push_back("S" + std::to_string(100 + k));
+    Fixture f(names);
+    QSignalSpy *pastEnd = nullptr;
+    test::ModalScript script;
+    script.then("Fvxeditas", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditas &>(d).grid();
+        QCOMPARE(g.activeRow(), MaxStudents + 2);
+        pastEnd = new QSignalSpy(&g, &GridControl::advancedPastEnd);
+        for (const char *part : {"ZED ZOE", "999", "9Z", "555-9999"}) {
+            QTest::keyClicks(test::cellEditor(g), part);
+            QTest::keyClick(test::cellEditor(g), Qt::Key_Tab);
+        }
+        // Wherever the keyboard is now, the keys find no cell to change.
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "34");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(g.activeRow(), MaxStudents + 2);
+        press(d, "BbOk");
+    });
+    AddStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(pastEnd && pastEnd->size() >= 2);
+    delete pastEnd;
+    const studentrec *s = findStudent(f.st.cls, "ZED ZOE");
+    QVERIFY(s);
+    QCOMPARE(s->studnum.str(), std::string("999"));
+    QCOMPARE(s->homeform.str(), std::string("9Z"));
+    QCOMPARE(s->telephone.str(), std::string("555-9999"));
 }
 
 void TestStudents::addStudentsRefusesTheSixtyFirst()
