@@ -80,6 +80,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkemc::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkemc::clearMark);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxmrkemc::prepare(int n)

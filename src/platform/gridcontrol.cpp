@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -857,6 +858,22 @@ bool GridControl::navigate(int key, Qt::KeyboardModifiers)
     return true;
 }
 
+bool GridControl::dialogKey(const QKeyEvent *ke, bool editing)
+{
+    const int key = ke->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (ke->modifiers() & Qt::ControlModifier)) {
+        commitEdit();
+        emit acceptRequested();
+        return true;
+    }
+    if (key == Qt::Key_Escape && !editing && ke->modifiers() == Qt::NoModifier &&
+        isSignalConnected(QMetaMethod::fromSignal(&GridControl::cancelRequested))) {
+        emit cancelRequested();
+        return true;
+    }
+    return false;
+}
+
 void GridControl::onClicked(const QModelIndex &idx)
 {
     if (m_atEnd) {
@@ -886,6 +903,8 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
             emit keyPressed(ke->key());
             return true;
         }
+        if (dialogKey(ke, false))
+            return true;
         if (navigate(ke->key(), ke->modifiers()))
             return true;
         if (m_editMode == EditMode::OnKey) {

@@ -21,6 +21,7 @@ class QTableView;
 class QHeaderView;
 class QLineEdit;
 class QAbstractItemView;
+class QKeyEvent;
 
 namespace vx
 {
@@ -204,6 +205,11 @@ signals:
     void leaveCell(int row, int col, int newRow, int newCol);
     void advancedPastEnd();
     void keyPressed(int key);
+    // Ctrl+Enter in the grid: the owner's OK.
+    void acceptRequested();
+    // Escape on a cell not being edited: the owner's Cancel. Without a
+    // receiver the key goes on to the grid's parents.
+    void cancelRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -214,6 +220,8 @@ private:
     friend class GridDelegate;
     bool navigate(int key, Qt::KeyboardModifiers mods);
     bool canEnter(int row0, int col0) const;
+    // Ctrl+Enter and Escape with no edit running; true when the key was used.
+    bool dialogKey(const QKeyEvent *ke, bool editing);
     void moveTo(int row0, int col0); // 0-based, with leave event and editor
     void openEditorIfPermanent();
     void closeOpenEditor(); // without committing

@@ -155,6 +155,11 @@ bool GridDelegate::eventFilter(QObject *obj, QEvent *ev)
             emit m_grid->keyPressed(ke->key());
             return true;
         }
+        // Escape reverts a running edit; on a cell left as it was it is the owner's Cancel.
+        const bool editing =
+            wasEdited(e) || e->text() != m_model->at(m_grid->m_editRow, m_grid->m_editCol).text;
+        if (m_grid->dialogKey(ke, editing))
+            return true;
         switch (ke->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down:

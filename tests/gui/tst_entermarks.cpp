@@ -8,6 +8,7 @@
 #include "support/modalscript.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,7 @@ private slots:
     void cancelledEntryLeavesClassAsItWas();
     void clearMarkAndDeleteBlankTheScore();
     void cursorStaysOnTheStudentsScores();
+    void keyboardReachesOkAndCancel();
     void hundredMarkLimit_data();
     void hundredMarkLimit();
 };
@@ -226,6 +228,56 @@ void TstEnterMarks::cursorStaysOnTheStudentsScores()
     QCOMPARE(beeps, 2);
     // The keys typed with no cell ahead changed no score.
     QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{11, 12, 13}));
+}
+
+// Without the mouse: Escape on a cell left as it was asks the dialog's
+// Cancel question, Escape in a running edit only reverts it, Ctrl+Enter is
+// OK, and the buttons answer their access keys and Enter.
+void TstEnterMarks::keyboardReachesOkAndCancel()
+{
+    MarkFixture f(2);
+    const std::string ask1 = "Cancel entry of mark #1: T1";
+    bool stayed = false;
+    QStringList keys;
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t1", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            keys << QKeySequence::mnemonic(b->text()).toString();
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(grid(d).text(3, 4), QString());
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t2", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        // Enter on a focused button presses it.
+        auto *ok = d.findChild<QPushButton *>("BbOk");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t3", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &) {
+        f.msgs.answers = {true};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask1, "Cancel entry of mark #3: T3"}));
+    QCOMPARE(int(f.st.cls.numofmarks), 2);
+    QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{8, -1}));
+    // Every button has an access key of its own.
+    QCOMPARE(keys.size(), 4);
+    for (const QString &k : keys) {
+        QVERIFY2(!k.isEmpty(), "a button without an access key");
+        QCOMPARE(keys.count(k), 1);
+    }
 }
 
 void TstEnterMarks::mainWindowShowsTheNewMark()

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -132,6 +133,7 @@ private slots:
     void storedTextsAreNeverCut();
     void addStudentsRefusesTheSixtyFirst();
     void keysAfterTheLastCellChangeNothing();
+    void keyboardReachesOkAndCancel();
     void entryGridWithNoStudentsLeftAsksFirst();
     void editGridCommentsAndCounts();
     void editGridFollowsDisplayOrder();
@@ -351,6 +353,56 @@ void TestStudents::keysAfterTheLastCellChangeNothing()
     QCOMPARE(s->studnum.str(), std::string("999"));
     QCOMPARE(s->homeform.str(), std::string("9Z"));
     QCOMPARE(s->telephone.str(), std::string("555-9999"));
+}
+
+// Both student grids without the mouse: Escape on a cell not being edited
+// is Cancel with its question, Ctrl+Enter is OK, and every button has an
+// access key of its own.
+void TestStudents::keyboardReachesOkAndCancel()
+{
+    Fixture f({"ADAMS AMY"});
+    const std::string ask = "Changes have been made.\rDiscard changes and exit ?";
+    bool stayed = false;
+    QList<QStringList> keys;
+    auto noteKeys = [&](QDialog &d) {
+        QStringList k;
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            k << QKeySequence::mnemonic(b->text()).toString();
+        keys << k;
+    };
+    test::ModalScript script;
+    script.then("Fvxeditas", [&](QDialog &d) {
+        noteKeys(d);
+        QTest::keyClicks(QApplication::focusWidget(), "NEW NED");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::ControlModifier);
+    });
+    AddStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask}));
+    QVERIFY(findStudent(f.st.cls, "NEW NED"));
+
+    // Nothing changed: Escape closes at once.
+    f.msgs.shown.clear();
+    const classrec before = f.st.cls;
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        noteKeys(d);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(f.msgs.shown.empty());
+    QVERIFY(f.st.cls == before);
+    QCOMPARE(keys.size(), 2);
+    for (const QStringList &k : keys)
+        for (const QString &key : k) {
+            QVERIFY2(!key.isEmpty(), "a button without an access key");
+            QCOMPARE(k.count(key), 1);
+        }
 }
 
 void TestStudents::addStudentsRefusesTheSixtyFirst()
