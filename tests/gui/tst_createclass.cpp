@@ -13,6 +13,7 @@
 #include "support/scriptedmessages.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +142,7 @@ private slots:
     void editClassInfoTerms();
     void editClassInfoNameAndCancel();
     void editClassInfoKeepsStoredText();
+    void keyboardReachesOkAndCancel();
     void createdClassSurvivesSaveAndLoad();
 };
 
@@ -530,6 +532,44 @@ void TestCreateClass::editClassInfoKeepsStoredText()
     QCOMPARE(f.st.cls.classdesc.str(), std::string("\xC9tudes 10 #1x"));
     QCOMPARE(f.st.cls.classname.str(), std::string("\xC9TUDE-10"));
     QVERIFY(!f.st.cls.saved);
+}
+
+// Create New Class without the mouse: Ctrl+Enter from a category cell and
+// from a student cell is OK; Escape on a cell not being edited is Cancel
+// with its question.
+void TestCreateClass::keyboardReachesOkAndCancel()
+{
+    Fixture f;
+    bool stayed = false;
+    QStringList keys;
+    test::ModalScript script;
+    script.then("Fvxcreate", [&](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            keys << QKeySequence::mnemonic(b->text()).toString();
+        setField(d, "Edclassname", "bio9");
+        typeCategories(static_cast<TFvxcreate &>(d), {"Labs=100"});
+        static_cast<TFvxcreate &>(d).grid()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxeditas", [&](QDialog &d) {
+        QTest::keyClicks(QApplication::focusWidget(), "ZED ZOE");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    f.main.action("MnNewClass")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{"Cancel Class Creation ?"}));
+    QCOMPARE(f.st.cls.classname.str(), std::string("BIO9"));
+    QCOMPARE(int(f.st.cls.numofstudents), 1);
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("ZED ZOE"));
+    for (const QString &k : keys) {
+        QVERIFY2(!k.isEmpty(), "a button without an access key");
+        QCOMPARE(keys.count(k), 1);
+    }
 }
 
 void TestCreateClass::createdClassSurvivesSaveAndLoad()
