@@ -62,13 +62,14 @@ bool KeyFilterValidator::accepts(QChar c) const
 {
     if (m_test && !m_test(c))
         return false;
-    if (!m_filter)
-        return true;
     if (c.unicode() < 0x80)
-        return m_filter->Accepts(static_cast<unsigned char>(c.unicode()));
+        return !m_filter || m_filter->Accepts(static_cast<unsigned char>(c.unicode()));
+    // The class files hold Windows-1252; a character without a byte there
+    // (it would come back as '?') is never taken.
     const std::string b = FromQ(QString(c));
-    // '?' is what characters without a Windows-1252 byte become.
-    return b.size() == 1 && b[0] != '?' && m_filter->Accepts(static_cast<unsigned char>(b[0]));
+    if (b.size() != 1 || b[0] == '?')
+        return false;
+    return !m_filter || m_filter->Accepts(static_cast<unsigned char>(b[0]));
 }
 
 bool KeyFilterValidator::eventFilter(QObject *obj, QEvent *ev)

@@ -34,7 +34,8 @@ public:
 
     State validate(QString &input, int &pos) const override;
 
-    // Whether the filter takes this character (as its Windows-1252 byte).
+    // Whether the filter takes this character (as its Windows-1252 byte);
+    // one outside Windows-1252 never.
     bool accepts(QChar c) const;
 
 protected:

@@ -255,6 +255,14 @@ void TestGridControl::keyFilterDiscardsCharacters()
     QTest::keyClick(editor(*g), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(g->commitEdit());
     QCOMPARE(g->text(2, 1), QStringLiteral("55512"));
+
+    // A free text cell takes any key of Windows-1252 and none beyond it.
+    g->setEditText(CellRange::cell(2, 2), 10);
+    g->setActiveCell(2, 2);
+    for (QChar c : QStringLiteral("Zo\u00eb \u03a9\u20ac!"))
+        QTest::sendKeyEvent(QTest::Click, editor(*g), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QVERIFY(g->commitEdit());
+    QCOMPARE(g->text(2, 2), QStringLiteral("Zo\u00eb \u20ac!"));
 }
 
 void TestGridControl::lengthLimitHoldsOnlyWhatIsTyped_data()
