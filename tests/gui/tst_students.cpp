@@ -142,6 +142,7 @@ private slots:
     void editGridDeleteDisabledForOne();
     void deleteStudentsSome();
     void deleteStudentsAllClosesClass();
+    void selectStudentsFromTheKeyboard();
 };
 
 void TestStudents::entryGridCommitKeepsEachStudentsData()
@@ -658,6 +659,41 @@ void TestStudents::deleteStudentsAllClosesClass()
     QVERIFY(!f.st.cls.classopen);
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QString());
     QVERIFY(!f.main.action("MnAddStudents")->isEnabled());
+}
+
+// The read-only selection grid: Ctrl+Enter is OK, Escape is Cancel.
+void TestStudents::selectStudentsFromTheKeyboard()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+    QStringList listed;
+    test::ModalScript script;
+    script.then("Fvxssp", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxssp &>(d).grid();
+        g.setRowSelected(4, true);
+        QTest::keyClick(g.mainView(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxshowls", [&](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        press(d, "BbNo");
+    });
+    DeleteStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(listed, (QStringList{"BAKER BEN"}));
+
+    f.msgs.shown.clear();
+    bool closed = false;
+    script.then("Fvxssp", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxssp &>(d).grid();
+        g.setRowSelected(3, true);
+        QTest::keyClick(g.mainView(), Qt::Key_Escape);
+        closed = !d.isVisible();
+    });
+    DeleteStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(closed);
+    QCOMPARE(f.st.cls.numofstudents, 3);
 }
 
 QTEST_MAIN(TestStudents)
