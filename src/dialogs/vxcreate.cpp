@@ -171,6 +171,7 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, HelpWindow *help, QW
     setTabOrder(m_desc, m_terms);
     setTabOrder(m_terms, m_grid);
     resize(560, 420);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxcreate::~TFvxcreate() = default;

@@ -81,6 +81,7 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, HelpWindow *help, QW
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
     sizeLargeGridDialog(*this);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxeditas::~TFvxeditas() = default;

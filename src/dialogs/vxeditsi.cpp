@@ -95,6 +95,7 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, HelpWindow *help, QW
     lay->addWidget(m_comminfo);
     lay->addLayout(buttons);
     sizeLargeGridDialog(*this);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxeditsi::~TFvxeditsi() = default;

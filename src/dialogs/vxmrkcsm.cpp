@@ -92,6 +92,7 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkcsm::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkcsm::clearMark);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 bool TFvxmrkcsm::changeMarks(int startRow, int startMark, SortKey sortKey, const RandomPick &pick)

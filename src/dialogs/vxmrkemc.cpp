@@ -82,6 +82,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkemc::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkemc::clearMark);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpContext); });
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxmrkemc::prepare(int n)
@@ -126,6 +127,8 @@ void TFvxmrkemc::prepare(int n)
             g.setTextColour(marks, ToQColor(o.color_changed));
             g.setTextColour(CellRange::block(FirstStudentRow, 1, lastRow, 3), ToQColor(o.color_studinfo));
         }
+        // The keys walk the score cells and stop at the last student.
+        g.setLastNavigableRow(lastRow);
         g.setActiveCell(FirstStudentRow, MarkCol);
     }
 }

@@ -65,6 +65,7 @@ TFvxssp::TFvxssp(AppState &state, HelpWindow *help, QWidget *parent) : QDialog(p
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
     resize(640, 480);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxssp::fill()
