@@ -231,14 +231,14 @@ DialogButtons makeDialogButtons(QDialog &dlg)
 }
 
 ClassHeaderEdits::ClassHeaderEdits(QDialog &dlg)
-    : codeKeys(std::make_unique<KeyFilterValidator>(CodeKeys)),
+    : classNameKeys(std::make_unique<KeyFilterValidator>(ClassNameKeys)),
       textKeys(std::make_unique<KeyFilterValidator>(TextKeys)),
       digitKeys(std::make_unique<KeyFilterValidator>(DigitKeys)), name(new QLineEdit(&dlg)),
       desc(new QLineEdit(&dlg)), terms(new QLineEdit(&dlg))
 {
     name->setObjectName("Edclassname");
     name->setMaxLength(ClassNameLength);
-    codeKeys->attach(name);
+    classNameKeys->attach(name);
     desc->setObjectName("Edclassdesc");
     desc->setMaxLength(20);
     textKeys->attach(desc);

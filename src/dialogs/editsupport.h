@@ -50,7 +50,7 @@ DialogButtons makeDialogButtons(QDialog &dlg);
 struct ClassHeaderEdits {
     explicit ClassHeaderEdits(QDialog &dlg);
     ~ClassHeaderEdits();
-    std::unique_ptr<KeyFilterValidator> codeKeys, textKeys, digitKeys;
+    std::unique_ptr<KeyFilterValidator> classNameKeys, textKeys, digitKeys;
     QLineEdit *name;
     QLineEdit *desc;
     QLineEdit *terms;

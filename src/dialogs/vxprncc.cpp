@@ -98,7 +98,7 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : QDialog(parent), m_stat
     m_password = new QLineEdit;
     m_password->setObjectName(QStringLiteral("EdPassword"));
     m_password->setMaxLength(10);
-    (new KeyFilterValidator(AlphanumKeys, m_password))->attach(m_password);
+    (new KeyFilterValidator(PasswordKeys, m_password))->attach(m_password);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
     m_passwordLabel = new QLabel(QStringLiteral("Password"));
