@@ -772,7 +772,7 @@ bool GridControl::canEnter(int row0, int col0) const
     return m_editMode == EditMode::ReadOnly || m_model->editable(row0, col0);
 }
 
-bool GridControl::navigate(int key, Qt::KeyboardModifiers)
+bool GridControl::isNavigationKey(int key)
 {
     switch (key) {
     case Qt::Key_Up:
@@ -782,9 +782,15 @@ bool GridControl::navigate(int key, Qt::KeyboardModifiers)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Return:
-    case Qt::Key_Enter: break;
+    case Qt::Key_Enter: return true;
     default: return false;
     }
+}
+
+bool GridControl::navigate(int key, Qt::KeyboardModifiers)
+{
+    if (!isNavigationKey(key))
+        return false;
     const int rows = maxRows(), cols = maxCols();
     if (rows == 0 || cols == 0)
         return false;

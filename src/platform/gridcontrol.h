@@ -219,6 +219,8 @@ protected:
 private:
     friend class GridDelegate;
     bool navigate(int key, Qt::KeyboardModifiers mods);
+    // The keys that move the cursor between cells.
+    static bool isNavigationKey(int key);
     bool canEnter(int row0, int col0) const;
     // Ctrl+Enter and Escape with no edit running; true when the key was used.
     bool dialogKey(const QKeyEvent *ke, bool editing);

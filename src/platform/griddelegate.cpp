@@ -160,23 +160,17 @@ bool GridDelegate::eventFilter(QObject *obj, QEvent *ev)
             wasEdited(e) || e->text() != m_model->at(m_grid->m_editRow, m_grid->m_editCol).text;
         if (m_grid->dialogKey(ke, editing))
             return true;
-        switch (ke->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-        case Qt::Key_Return:
-        case Qt::Key_Enter: m_grid->navigate(ke->key(), ke->modifiers()); return true;
-        case Qt::Key_Escape:
+        if (GridControl::isNavigationKey(ke->key())) {
+            m_grid->navigate(ke->key(), ke->modifiers());
+            return true;
+        }
+        if (ke->key() == Qt::Key_Escape) {
             e->setText(m_model->at(m_grid->m_editRow, m_grid->m_editCol).text);
             clearEdited(e);
             e->selectAll();
             if (m_grid->editMode() != GridControl::EditMode::Permanent)
                 emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
             return true;
-        default: break;
         }
         const GridCellKind &k = *m_model->at(m_grid->m_editRow, m_grid->m_editCol).kind;
         const QString t = ke->text();
