@@ -5,6 +5,7 @@
 #include "platform/keyfiltervalidator.h"
 #include "settings/keyfilters.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
@@ -41,7 +43,84 @@ protected:
     }
 };
 
+// Return and Enter press a focused button, as Space does.
+class ButtonEnterFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(ev);
+            auto *b = qobject_cast<QAbstractButton *>(obj);
+            if (b && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
+                !(ke->modifiers() & Qt::ControlModifier)) {
+                if (b->isEnabled())
+                    b->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(obj, ev);
+    }
+};
+
+// Gives each button without an access key the first letter of its text
+// that no other control of the dialog uses.
+void addAccessKeys(QDialog &dlg, const QList<QPushButton *> &buttons)
+{
+    QString used;
+    auto note = [&used](const QString &text) {
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp >= 0 && amp + 1 < text.size())
+            used += text[amp + 1].toLower();
+    };
+    for (QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
+        note(b->text());
+    for (QLabel *l : dlg.findChildren<QLabel *>())
+        note(l->text());
+    for (QPushButton *b : buttons) {
+        QString text = b->text();
+        if (text.contains(u'&'))
+            continue;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i].toLower();
+            if (c.isLetterOrNumber() && !used.contains(c)) {
+                used += c;
+                text.insert(i, u'&');
+                b->setText(text);
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
+
+void setUpGridDialogKeys(QDialog &dlg, GridControl &grid)
+{
+    const QList<QPushButton *> buttons = dlg.findChildren<QPushButton *>();
+    auto *enter = new ButtonEnterFilter(&dlg);
+    for (QPushButton *b : buttons)
+        b->installEventFilter(enter);
+    addAccessKeys(dlg, buttons);
+    auto pressOk = [&dlg, &grid] {
+        grid.commitEdit();
+        auto *ok = dlg.findChild<QAbstractButton *>(QStringLiteral("BbOk"));
+        if (ok && ok->isEnabled() && ok->isVisible())
+            ok->click();
+    };
+    QObject::connect(&grid, &GridControl::acceptRequested, &dlg, pressOk);
+    QObject::connect(&grid, &GridControl::cancelRequested, &dlg, &QDialog::reject);
+    // Ctrl+Enter away from the grid, on a button or another field.
+    for (const QKeySequence &k :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        auto *s = new QShortcut(k, &dlg);
+        s->setContext(Qt::WindowShortcut);
+        QObject::connect(s, &QShortcut::activated, &dlg, pressOk);
+    }
+}
 
 void sizeLargeGridDialog(QDialog &dlg)
 {
@@ -133,13 +212,13 @@ ClassHeaderEdits::ClassHeaderEdits(QDialog &dlg)
 {
     name->setObjectName("Edclassname");
     name->setMaxLength(ClassNameLength);
-    name->setValidator(new KeyFilterValidator(CodeKeys, name));
+    (new KeyFilterValidator(ClassNameKeys, name))->attach(name);
     desc->setObjectName("Edclassdesc");
     desc->setMaxLength(20);
-    desc->setValidator(new KeyFilterValidator(TextKeys, desc));
+    (new KeyFilterValidator(TextKeys, desc))->attach(desc);
     terms->setObjectName("Ednumofterms");
     terms->setMaxLength(2);
-    terms->setValidator(new KeyFilterValidator(DigitKeys, terms));
+    (new KeyFilterValidator(DigitKeys, terms))->attach(terms);
     termsField = new RangeField(terms, 1, MaxTerms);
 }
 

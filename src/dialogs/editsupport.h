@@ -76,6 +76,13 @@ private:
     int m_remembered = 0;
 };
 
+// The keyboard's road to the buttons of a dialog built around a grid:
+// Ctrl+Enter presses OK (BbOk), Escape on a cell not being edited is the
+// dialog's Cancel (its reject, with its own question), Enter on a focused
+// button presses it, and every button gets an access key. Call it once the
+// buttons exist.
+void setUpGridDialogKeys(QDialog &dlg, GridControl &grid);
+
 // Rows, font, colours, frozen heading rows and row numbers shared by the
 // student grids: row 1 headings, row 2 empty, student k in row k + 2.
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows);

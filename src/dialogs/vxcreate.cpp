@@ -168,6 +168,7 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, QWidget *parent)
     setTabOrder(m_desc, m_terms);
     setTabOrder(m_terms, m_grid);
     resize(560, 420);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxcreate::~TFvxcreate() = default;

@@ -1,5 +1,7 @@
 #include "dialogs/vxdispst.h"
 
+#include "dialogs/editsupport.h"
+
 #include "core/calculate.h"
 #include "platform/gridcontrol.h"
 #include "platform/qtext.h"
@@ -89,6 +91,7 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxdispst::showEvent(QShowEvent *e)

@@ -73,6 +73,7 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, QWidget *parent)
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
     sizeLargeGridDialog(*this);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxeditas::~TFvxeditas() = default;

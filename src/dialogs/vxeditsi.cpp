@@ -87,6 +87,7 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, QWidget *parent)
     lay->addWidget(m_comminfo);
     lay->addLayout(buttons);
     sizeLargeGridDialog(*this);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 TFvxeditsi::~TFvxeditsi() = default;

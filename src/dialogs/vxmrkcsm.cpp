@@ -85,6 +85,7 @@ TFvxmrkcsm::TFvxmrkcsm(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxmrkcsm::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkcsm::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkcsm::clearMark);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 bool TFvxmrkcsm::changeMarks(int startRow, int startMark, SortKey sortKey, const RandomPick &pick)

@@ -75,6 +75,7 @@ TFvxmrkemc::TFvxmrkemc(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxmrkemc::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxmrkemc::reject);
     connect(clear, &QPushButton::clicked, this, &TFvxmrkemc::clearMark);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxmrkemc::prepare(int n)
@@ -119,6 +120,8 @@ void TFvxmrkemc::prepare(int n)
             g.setTextColour(marks, ToQColor(o.color_changed));
             g.setTextColour(CellRange::block(FirstStudentRow, 1, lastRow, 3), ToQColor(o.color_studinfo));
         }
+        // The keys walk the score cells and stop at the last student.
+        g.setLastNavigableRow(lastRow);
         g.setActiveCell(FirstStudentRow, MarkCol);
     }
 }

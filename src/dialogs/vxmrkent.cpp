@@ -53,15 +53,15 @@ TFvxmrkent::TFvxmrkent(AppState &state, Messages &messages, QWidget *parent)
     m_name = new QLineEdit(this);
     m_name->setObjectName("EdMarkName");
     m_name->setMaxLength(2);
-    m_name->setValidator(new KeyFilterValidator(AlphanumKeys, m_name));
+    (new KeyFilterValidator(AlphanumKeys, m_name))->attach(m_name);
     m_date = new QLineEdit(this);
     m_date->setObjectName("EdMarkDate");
     m_date->setMaxLength(6);
-    m_date->setValidator(new KeyFilterValidator(DateKeys, m_date));
+    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
     m_desc = new QLineEdit(this);
     m_desc->setObjectName("EdMarkDesc");
     m_desc->setMaxLength(20);
-    m_desc->setValidator(new KeyFilterValidator(TextKeys, m_desc));
+    (new KeyFilterValidator(TextKeys, m_desc))->attach(m_desc);
     m_total = new QLineEdit(this);
     m_total->setObjectName("EdMarkTotal");
     m_digitKeys = new KeyFilterValidator(DigitKeys, m_total);
@@ -127,7 +127,7 @@ bool TFvxmrkent::defineMark(int n)
     m_date->clear();
     m_desc->clear();
 
-    m_total->setValidator(showdec ? m_decimalKeys : m_digitKeys);
+    (showdec ? m_decimalKeys : m_digitKeys)->attach(m_total);
     m_total->setMaxLength(showdec ? 5 : 3);
     m_total->setText(formatted(c.marktotal[n], fmt));
     m_totalOnEntry = m_total->text();

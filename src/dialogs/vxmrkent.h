@@ -9,11 +9,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QValidator;
 
 namespace vx
 {
 
+class KeyFilterValidator;
 class Messages;
 
 class TFvxmrkent : public VxDialog
@@ -50,8 +50,8 @@ private:
     QLineEdit *m_date;
     QLineEdit *m_desc;
     QLineEdit *m_total;
-    QValidator *m_digitKeys;
-    QValidator *m_decimalKeys;
+    KeyFilterValidator *m_digitKeys;
+    KeyFilterValidator *m_decimalKeys;
     QComboBox *m_cat;
     QLabel *m_totalLabel;
     QLabel *m_catLabel;

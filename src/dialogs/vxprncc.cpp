@@ -95,11 +95,11 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : VxDialog(parent), m_sta
     m_date = new QLineEdit;
     m_date->setObjectName(QStringLiteral("EdCurrdate"));
     m_date->setMaxLength(20);
-    m_date->setValidator(new KeyFilterValidator(DateKeys, m_date));
+    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
     m_password = new QLineEdit;
     m_password->setObjectName(QStringLiteral("EdPassword"));
     m_password->setMaxLength(10);
-    m_password->setValidator(new KeyFilterValidator(AlphanumKeys, m_password));
+    (new KeyFilterValidator(PasswordKeys, m_password))->attach(m_password);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
     m_passwordLabel = new QLabel(QStringLiteral("Password"));

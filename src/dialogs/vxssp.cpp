@@ -57,6 +57,7 @@ TFvxssp::TFvxssp(AppState &state, QWidget *parent) : VxDialog(parent), m_state(s
     lay->addWidget(m_grid, 1);
     lay->addLayout(buttons);
     resize(640, 480);
+    setUpGridDialogKeys(*this, *m_grid);
 }
 
 void TFvxssp::fill()

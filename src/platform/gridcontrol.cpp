@@ -1,525 +1,24 @@
 #include "platform/gridcontrol.h"
 
-#include <QAbstractTableModel>
+#include "platform/griddelegate.h"
+#include "platform/gridmodel.h"
+#include "platform/gridview.h"
+
 #include <QApplication>
-#include <QFontDatabase>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
-#include <QPrinter>
+#include <QMetaMethod>
 #include <QScrollBar>
-#include <QStaticText>
-#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vx
 {
-
-struct GridCellKind {
-    GridControl::CellKind kind = GridControl::CellKind::Edit;
-    int maxLength = 32767;
-    int decimals = 0;
-    double min = 0, max = 0;
-    QPointer<QValidator> validator;
-    GridControl::KeyFilter filter;
-};
-
-namespace
-{
-
-const std::shared_ptr<const GridCellKind> &defaultKind()
-{
-    static const auto k = std::make_shared<const GridCellKind>();
-    return k;
-}
-
-// Refuses while typing anything that cannot become a number inside the limits.
-class NumberValidator : public QValidator
-{
-public:
-    NumberValidator(int decimals, double min, double max, QObject *parent)
-        : QValidator(parent), m_decimals(decimals), m_min(min), m_max(max)
-    {
-    }
-    State validate(QString &input, int &) const override
-    {
-        const QString &s = input;
-        if (s.isEmpty())
-            return Acceptable;
-        const bool negative = s.startsWith(u'-');
-        int dots = 0, fraction = 0, digits = 0;
-        for (int i = negative ? 1 : 0; i < s.size(); ++i) {
-            const QChar c = s[i];
-            if (c == u'.') {
-                if (++dots > 1 || m_decimals == 0)
-                    return Invalid;
-            } else if (c.isDigit() && c.unicode() < 128) {
-                ++digits;
-                if (dots)
-                    ++fraction;
-            } else {
-                return Invalid;
-            }
-        }
-        if (negative && m_min >= 0)
-            return Invalid;
-        if (fraction > m_decimals)
-            return Invalid;
-        if (digits == 0)
-            return Intermediate;
-        const double v = QLocale::c().toDouble(s);
-        if (v > m_max)
-            return negative ? Intermediate : Invalid; // more digits only move away from the limit
-        if (v < m_min)
-            return negative ? Invalid : Intermediate;
-        return Acceptable;
-    }
-
-private:
-    int m_decimals;
-    double m_min, m_max;
-};
-
-} // namespace
-
-// ---------------------------------------------------------------- model
-
-struct GridCell {
-    QString text;
-    std::shared_ptr<const GridCellKind> kind = defaultKind();
-    QColor fg, bg;
-    GridControl::Align align = GridControl::Align::Left;
-    bool locked = false;
-};
-
-class GridModel : public QAbstractTableModel
-{
-public:
-    explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_cols; }
-
-    QVariant data(const QModelIndex &idx, int role) const override
-    {
-        const GridCell &c = at(idx.row(), idx.column());
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole: return c.text;
-        case Qt::ForegroundRole: return c.fg.isValid() ? QVariant(c.fg) : QVariant();
-        case Qt::BackgroundRole: return c.bg.isValid() ? QVariant(c.bg) : QVariant();
-        case Qt::TextAlignmentRole: {
-            Qt::Alignment h = c.align == GridControl::Align::Left    ? Qt::AlignLeft
-                              : c.align == GridControl::Align::Right ? Qt::AlignRight
-                                                                     : Qt::AlignHCenter;
-            return int(h | Qt::AlignVCenter);
-        }
-        default: return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (o == Qt::Horizontal)
-            return QString::number(section + 1);
-        return section < int(m_rowHeaders.size()) ? m_rowHeaders[section] : QString();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &idx) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (editable(idx.row(), idx.column()))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool editable(int r, int c) const
-    {
-        if (m_readOnly || r < 0 || c < 0 || r >= m_rows || c >= m_cols)
-            return false;
-        const GridCell &cell = at(r, c);
-        return !cell.locked && cell.kind->kind != GridControl::CellKind::Static;
-    }
-
-    void resize(int rows, int cols)
-    {
-        beginResetModel();
-        std::vector<GridCell> cells(size_t(rows) * size_t(cols));
-        for (int r = 0; r < std::min(rows, m_rows); ++r)
-            for (int c = 0; c < std::min(cols, m_cols); ++c)
-                cells[size_t(r) * cols + c] = std::move(m_cells[size_t(r) * m_cols + c]);
-        m_cells = std::move(cells);
-        m_rows = rows;
-        m_cols = cols;
-        m_rowHeaders.resize(size_t(rows));
-        endResetModel();
-    }
-
-    GridCell &at(int r, int c) { return m_cells[size_t(r) * m_cols + c]; }
-    const GridCell &at(int r, int c) const { return m_cells[size_t(r) * m_cols + c]; }
-
-    // Every change goes through here so a batch can report once at its end.
-    void touched(int r1, int c1, int r2, int c2)
-    {
-        if (m_batch) {
-            m_dirty = true;
-            return;
-        }
-        emit dataChanged(index(r1, c1), index(r2, c2));
-    }
-    void setBatch(bool on)
-    {
-        m_batch = on;
-        if (!on && m_dirty && m_rows > 0 && m_cols > 0) {
-            m_dirty = false;
-            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
-            emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
-        }
-    }
-    void setRowHeader(int r, const QString &t)
-    {
-        m_rowHeaders[size_t(r)] = t;
-        if (m_batch)
-            m_dirty = true;
-        else
-            emit headerDataChanged(Qt::Vertical, r, r);
-    }
-    const QString &rowHeader(int r) const { return m_rowHeaders[size_t(r)]; }
-
-    void removeRowShift(int r)
-    {
-        for (int i = r; i + 1 < m_rows; ++i)
-            for (int c = 0; c < m_cols; ++c)
-                at(i, c) = std::move(at(i + 1, c));
-        // The new last row keeps the formats of the row that was last before.
-        const int last = m_rows - 1;
-        if (last > r) {
-            for (int c = 0; c < m_cols; ++c) {
-                at(last, c) = at(last - 1, c);
-                at(last, c).text.clear();
-            }
-        } else {
-            for (int c = 0; c < m_cols; ++c)
-                at(last, c).text.clear();
-        }
-        touched(r, 0, last, m_cols - 1);
-    }
-
-    bool m_readOnly = true;
-
-private:
-    int m_rows = 0, m_cols = 0;
-    std::vector<GridCell> m_cells;
-    std::vector<QString> m_rowHeaders;
-    bool m_batch = false;
-    bool m_dirty = false;
-};
-
-// ---------------------------------------------------------------- views
-
-class GridView : public QTableView
-{
-public:
-    GridView(GridControl *grid, bool overlay, QWidget *parent)
-        : QTableView(parent), m_grid(grid), m_overlay(overlay)
-    {
-        setHorizontalScrollMode(ScrollPerPixel);
-        setVerticalScrollMode(ScrollPerPixel);
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        horizontalHeader()->setMinimumSectionSize(1);
-        verticalHeader()->setMinimumSectionSize(1);
-        horizontalHeader()->setHighlightSections(false);
-        verticalHeader()->setHighlightSections(false);
-        setTabKeyNavigation(false);
-        setWordWrap(false);
-        if (overlay) {
-            setAutoScroll(false);
-            setFrameShape(QFrame::NoFrame);
-            setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        }
-    }
-
-    // Keeps a cell out from under the frozen overlays.
-    void scrollTo(const QModelIndex &idx, ScrollHint hint = EnsureVisible) override
-    {
-        if (m_overlay || !idx.isValid()) {
-            if (!m_overlay)
-                QTableView::scrollTo(idx, hint);
-            return;
-        }
-        const int fr = m_grid->frozenRows(), fc = m_grid->frozenCols();
-        if (idx.row() >= fr) {
-            int frozenH = 0;
-            for (int r = 0; r < fr; ++r)
-                frozenH += rowHeight(r);
-            QScrollBar *sb = verticalScrollBar();
-            const int y = rowViewportPosition(idx.row()), h = rowHeight(idx.row());
-            if (y < frozenH)
-                sb->setValue(sb->value() - (frozenH - y));
-            else if (y + h > viewport()->height())
-                sb->setValue(sb->value() + std::min(y + h - viewport()->height(), y - frozenH));
-        }
-        if (idx.column() >= fc) {
-            int frozenW = 0;
-            for (int c = 0; c < fc; ++c)
-                if (!isColumnHidden(c))
-                    frozenW += columnWidth(c);
-            QScrollBar *sb = horizontalScrollBar();
-            const int x = columnViewportPosition(idx.column()), w = columnWidth(idx.column());
-            if (x < frozenW)
-                sb->setValue(sb->value() - (frozenW - x));
-            else if (x + w > viewport()->width())
-                sb->setValue(sb->value() + std::min(x + w - viewport()->width(), x - frozenW));
-        }
-    }
-
-private:
-    GridControl *m_grid;
-    bool m_overlay;
-};
-
-// ---------------------------------------------------------------- delegate
-
-// Whether the user typed or pasted into an editor since it was last
-// committed. QLineEdit's own modified flag is not enough: it is cleared when
-// a validator takes refused characters out of pasted text.
-constexpr const char *EditedProperty = "vxEdited";
-
-bool wasEdited(const QLineEdit *e)
-{
-    return e->isModified() || e->property(EditedProperty).toBool();
-}
-
-void clearEdited(QLineEdit *e)
-{
-    e->setModified(false);
-    e->setProperty(EditedProperty, false);
-}
-
-class GridDelegate : public QStyledItemDelegate
-{
-public:
-    GridDelegate(GridControl *grid, GridModel *model)
-        : QStyledItemDelegate(grid), m_grid(grid), m_model(model)
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                          const QModelIndex &idx) const override
-    {
-        const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
-        auto *e = new QLineEdit(parent);
-        QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(EditedProperty, true); });
-        e->setFrame(false);
-        e->setFont(m_grid->gridFont());
-        e->setAlignment(Qt::Alignment(m_model->data(idx, Qt::TextAlignmentRole).toInt()));
-        QPalette pal = e->palette();
-        const QVariant fg = m_model->data(idx, Qt::ForegroundRole);
-        if (fg.isValid())
-            pal.setColor(QPalette::Text, fg.value<QColor>());
-        e->setPalette(pal);
-        switch (k.kind) {
-        case GridControl::CellKind::Edit:
-            e->setMaxLength(k.maxLength);
-            if (k.validator)
-                e->setValidator(k.validator);
-            break;
-        case GridControl::CellKind::Number:
-        case GridControl::CellKind::Whole:
-            e->setValidator(new NumberValidator(k.decimals, k.min, k.max, e));
-            break;
-        case GridControl::CellKind::Static: break;
-        }
-        m_grid->m_editor = e;
-        m_grid->m_editView = qobject_cast<QAbstractItemView *>(parent->parentWidget());
-        m_grid->m_editRow = idx.row();
-        m_grid->m_editCol = idx.column();
-        return e;
-    }
-
-    void setEditorData(QWidget *editor, const QModelIndex &idx) const override
-    {
-        auto *e = static_cast<QLineEdit *>(editor);
-        e->setText(m_model->at(idx.row(), idx.column()).text);
-        clearEdited(e);
-        e->selectAll(); // a typed key replaces the text
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &idx) const override
-    {
-        auto *e = static_cast<QLineEdit *>(editor);
-        if (!wasEdited(e))
-            return;
-        clearEdited(e);
-        const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
-        const bool needsWhole =
-            k.kind == GridControl::CellKind::Number || k.kind == GridControl::CellKind::Whole;
-        if (needsWhole && !e->hasAcceptableInput()) {
-            // An unfinished or out-of-range number brings the old value back.
-            m_grid->m_refused = true;
-            e->setText(m_model->at(idx.row(), idx.column()).text);
-            e->selectAll();
-            return;
-        }
-        m_model->at(idx.row(), idx.column()).text = e->text();
-        m_model->touched(idx.row(), idx.column(), idx.row(), idx.column());
-        m_grid->editCommitted(idx.row(), idx.column());
-    }
-
-    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &opt,
-                              const QModelIndex &) const override
-    {
-        editor->setGeometry(opt.rect.adjusted(1, 1, -1, -1));
-    }
-
-    void destroyEditor(QWidget *editor, const QModelIndex &idx) const override
-    {
-        if (editor == m_grid->m_editor)
-            m_grid->m_editor = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, idx);
-    }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const override
-    {
-        if (!paintStatic(p, option, idx)) {
-            QStyleOptionViewItem opt = option;
-            opt.state &= ~QStyle::State_HasFocus;
-            QStyledItemDelegate::paint(p, opt, idx);
-        }
-        auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
-        if (m_grid->m_selection == GridControl::Selection::ActiveCell && view &&
-            view->currentIndex() == idx) {
-            p->save();
-            p->setPen(QPen(Qt::black, 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
-            p->restore();
-        }
-    }
-
-    bool eventFilter(QObject *obj, QEvent *ev) override
-    {
-        auto *e = qobject_cast<QLineEdit *>(obj);
-        if (e && ev->type() == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(ev);
-            if (m_grid->m_ownerKeys.contains(ke->key())) {
-                emit m_grid->keyPressed(ke->key());
-                return true;
-            }
-            switch (ke->key()) {
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-            case Qt::Key_Left:
-            case Qt::Key_Right:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_Return:
-            case Qt::Key_Enter: m_grid->navigate(ke->key(), ke->modifiers()); return true;
-            case Qt::Key_Escape:
-                e->setText(m_model->at(m_grid->m_editRow, m_grid->m_editCol).text);
-                clearEdited(e);
-                e->selectAll();
-                if (m_grid->editMode() != GridControl::EditMode::Permanent)
-                    emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
-                return true;
-            default: break;
-            }
-            const GridCellKind &k = *m_model->at(m_grid->m_editRow, m_grid->m_editCol).kind;
-            const QString t = ke->text();
-            if (k.filter && !t.isEmpty() && t[0].isPrint()) {
-                for (QChar c : t)
-                    if (!k.filter(c))
-                        return true; // discarded without a sound
-            }
-            return false;
-        }
-        return QStyledItemDelegate::eventFilter(obj, ev);
-    }
-
-private:
-    // The standard item painting lays every cell's text out afresh, tens of
-    // milliseconds for a screen of marks. Cells that never get an editor are
-    // drawn here from texts laid out once; a mark book holds few distinct
-    // ones, and the result matches the standard look. Selected and disabled
-    // cells, and texts too long for their cell, are left to the standard painting.
-    bool paintStatic(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &idx) const
-    {
-        if (m_model->editable(idx.row(), idx.column()) || (option.state & QStyle::State_Selected) ||
-            !(option.state & QStyle::State_Enabled))
-            return false;
-        const GridCell &cell = m_model->at(idx.row(), idx.column());
-        const QRect r = option.rect;
-        const QStaticText *st = nullptr;
-        QRect inner = r;
-        if (!cell.text.isEmpty()) {
-            const bool compact = m_grid->m_compactText;
-            const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
-            const int margin =
-                compact ? 2 : style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-            inner = r.adjusted(margin, 0, -margin, 0);
-            st = &laidOut(cell.text, option.font);
-            if (!compact && st->size().width() > inner.width())
-                return false; // the standard painting elides it
-        }
-        if (cell.bg.isValid())
-            p->fillRect(r, cell.bg);
-        if (!st)
-            return true;
-        p->setPen(cell.fg.isValid() ? cell.fg : option.palette.color(QPalette::Text));
-        p->setFont(option.font);
-        const QSizeF size = st->size();
-        qreal x = inner.left();
-        if (cell.align == GridControl::Align::Centre)
-            x = inner.left() + (inner.width() - size.width()) / 2;
-        else if (cell.align == GridControl::Align::Right)
-            x = inner.left() + inner.width() - size.width();
-        const qreal y = r.top() + (r.height() - size.height()) / 2;
-        p->save();
-        p->setClipRect(r);
-        p->drawStaticText(QPointF(x, y), *st);
-        p->restore();
-        return true;
-    }
-
-    const QStaticText &laidOut(const QString &text, const QFont &font) const
-    {
-        if (font != m_cacheFont) {
-            m_cache.clear();
-            m_cacheFont = font;
-        }
-        auto it = m_cache.find(text);
-        if (it == m_cache.end()) {
-            // Names make the cache grow with every class shown; starting
-            // again is cheaper than keeping every text of the run.
-            if (m_cache.size() > 4000)
-                m_cache.clear();
-            QStaticText st(text);
-            st.setTextFormat(Qt::PlainText);
-            st.setPerformanceHint(QStaticText::AggressiveCaching);
-            st.prepare(QTransform(), font);
-            it = m_cache.insert(text, st);
-        }
-        return *it;
-    }
-
-    GridControl *m_grid;
-    GridModel *m_model;
-    mutable QHash<QString, QStaticText> m_cache;
-    mutable QFont m_cacheFont;
-};
-
-// ---------------------------------------------------------------- control
 
 GridControl::GridControl(QWidget *parent) : QWidget(parent)
 {
@@ -799,6 +298,7 @@ void GridControl::setColumnHeadersVisible(bool on)
 void GridControl::setEditMode(EditMode mode)
 {
     commitEdit();
+    m_atEnd = false;
     m_editMode = mode;
     m_model->m_readOnly = mode == EditMode::ReadOnly;
     const auto triggers = mode == EditMode::OnKey
@@ -1236,6 +736,7 @@ void GridControl::editCommitted(int row0, int col0)
 void GridControl::moveTo(int row0, int col0)
 {
     commitEdit();
+    m_atEnd = false;
     const QModelIndex target = m_model->index(row0, col0);
     if (!target.isValid())
         return;
@@ -1251,7 +752,7 @@ void GridControl::moveTo(int row0, int col0)
 
 void GridControl::openEditorIfPermanent()
 {
-    if (m_dying || m_editMode != EditMode::Permanent)
+    if (m_dying || m_atEnd || m_editMode != EditMode::Permanent)
         return;
     const QModelIndex cur = m_view->currentIndex();
     if (!cur.isValid() || !m_model->editable(cur.row(), cur.column()))
@@ -1262,85 +763,129 @@ void GridControl::openEditorIfPermanent()
     v->edit(cur);
 }
 
+bool GridControl::canEnter(int row0, int col0) const
+{
+    if (row0 < 0 || col0 < 0 || row0 >= maxRows() || col0 >= maxCols() || m_view->isColumnHidden(col0))
+        return false;
+    if (m_lastRow > 0 && row0 >= m_lastRow)
+        return false;
+    return m_editMode == EditMode::ReadOnly || m_model->editable(row0, col0);
+}
+
+bool GridControl::isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    default: return false;
+    }
+}
+
 bool GridControl::navigate(int key, Qt::KeyboardModifiers)
 {
-    const QModelIndex cur = m_view->currentIndex();
+    if (!isNavigationKey(key))
+        return false;
     const int rows = maxRows(), cols = maxCols();
     if (rows == 0 || cols == 0)
         return false;
-    int r = cur.isValid() ? cur.row() : 0, c = cur.isValid() ? cur.column() : 0;
-    auto visible = [this](int col) { return !m_view->isColumnHidden(col); };
-    auto firstCol = [&]() {
-        for (int i = 0; i < cols; ++i)
-            if (visible(i))
-                return i;
-        return 0;
-    };
-    auto nextCol = [&](int from, int step) {
-        for (int i = from + step; i >= 0 && i < cols; i += step)
-            if (visible(i))
-                return i;
-        return -1;
-    };
-    bool pastEnd = false;
-    switch (key) {
-    case Qt::Key_Up: r = std::max(0, r - 1); break;
-    case Qt::Key_Down: r = std::min(rows - 1, r + 1); break;
-    case Qt::Key_Left: {
-        const int n = nextCol(c, -1);
-        c = n < 0 ? c : n;
-        break;
-    }
-    case Qt::Key_Right: {
-        const int n = nextCol(c, 1);
-        c = n < 0 ? c : n;
-        break;
-    }
-    case Qt::Key_Tab: {
-        const int n = nextCol(c, 1);
-        if (n >= 0)
-            c = n;
-        else if (r + 1 < rows) {
-            ++r;
-            c = firstCol();
-        } else
-            pastEnd = true;
-        break;
-    }
-    case Qt::Key_Backtab: {
-        const int n = nextCol(c, -1);
-        if (n >= 0)
-            c = n;
-        else if (r > 0) {
-            --r;
-            const int last = nextCol(cols, -1);
-            c = last < 0 ? c : last;
+    // The edit is committed first: what it changes may open or close cells.
+    commitEdit();
+    const QModelIndex cur = m_view->currentIndex();
+    const int r = cur.isValid() ? cur.row() : 0, c = cur.isValid() ? cur.column() : 0;
+    // The first cell open to the cursor from (row, col) on, stepping through
+    // one column (rowStep) or in reading order (rowStep 0).
+    auto find = [&](int row, int col, int rowStep, int colStep) -> std::pair<int, int> {
+        while (row >= 0 && row < rows) {
+            if (col >= 0 && col < cols) {
+                if (canEnter(row, col))
+                    return {row, col};
+                if (rowStep != 0) {
+                    row += rowStep;
+                    continue;
+                }
+                col += colStep;
+                continue;
+            }
+            if (rowStep != 0)
+                break;
+            // Reading order continues on the next or previous row.
+            row += colStep;
+            col = colStep > 0 ? 0 : cols - 1;
         }
+        return {-1, -1};
+    };
+    std::pair<int, int> to{-1, -1};
+    bool forward = false;
+    switch (key) {
+    case Qt::Key_Up: to = find(r - 1, c, -1, 0); break;
+    case Qt::Key_Down: to = find(r + 1, c, 1, 0); break;
+    case Qt::Key_Left:
+        for (int i = c - 1; i >= 0 && to.first < 0; --i)
+            if (canEnter(r, i))
+                to = {r, i};
         break;
-    }
+    case Qt::Key_Right:
+        for (int i = c + 1; i < cols && to.first < 0; ++i)
+            if (canEnter(r, i))
+                to = {r, i};
+        break;
+    case Qt::Key_Tab:
+        forward = true;
+        to = find(r, c + 1, 0, 1);
+        break;
+    case Qt::Key_Backtab: to = find(r, c - 1, 0, -1); break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (r + 1 >= rows)
-            pastEnd = true;
-        else {
-            ++r;
-            if (m_enterAction == EnterAction::NextRowFirstColumn)
-                c = firstCol();
-        }
+        forward = true;
+        to = m_enterAction == EnterAction::NextRowFirstColumn ? find(r + 1, 0, 0, 1) : find(r + 1, c, 1, 0);
         break;
-    default: return false;
+    default: break;
     }
-    if (pastEnd) {
-        commitEdit();
-        emit advancedPastEnd();
+    if (to.first < 0) {
+        if (forward) {
+            // Keys typed after the last cell would replace what was just
+            // committed there; the cell stays closed until the cursor moves.
+            if (m_editMode == EditMode::Permanent && editorIsLive()) {
+                m_atEnd = true;
+                closeOpenEditor();
+                setFocus(Qt::OtherFocusReason);
+            }
+            emit advancedPastEnd();
+        }
         return true;
     }
-    setActiveCell(r + 1, c + 1);
+    setActiveCell(to.first + 1, to.second + 1);
     return true;
+}
+
+bool GridControl::dialogKey(const QKeyEvent *ke, bool editing)
+{
+    const int key = ke->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (ke->modifiers() & Qt::ControlModifier)) {
+        commitEdit();
+        emit acceptRequested();
+        return true;
+    }
+    if (key == Qt::Key_Escape && !editing && ke->modifiers() == Qt::NoModifier &&
+        isSignalConnected(QMetaMethod::fromSignal(&GridControl::cancelRequested))) {
+        emit cancelRequested();
+        return true;
+    }
+    return false;
 }
 
 void GridControl::onClicked(const QModelIndex &idx)
 {
+    if (m_atEnd) {
+        m_atEnd = false;
+        openEditorIfPermanent();
+    }
     if (idx.isValid())
         emit clicked(idx.row() + 1, idx.column() + 1);
 }
@@ -1364,6 +909,8 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
             emit keyPressed(ke->key());
             return true;
         }
+        if (dialogKey(ke, false))
+            return true;
         if (navigate(ke->key(), ke->modifiers()))
             return true;
         if (m_editMode == EditMode::OnKey) {
@@ -1443,152 +990,6 @@ QList<int> GridControl::selectedRows() const
         if (m_view->selectionModel()->isRowSelected(r, {}))
             out.append(r + 1);
     return out;
-}
-
-// --- printing
-
-QList<GridControl::HeaderLine> GridControl::parseHeader(const QString &header)
-{
-    QList<HeaderLine> lines;
-    QStringList raw = header.split(QStringLiteral("/n"));
-    if (!raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast(); // nothing after the last line end
-    for (const QString &s : raw) {
-        HeaderLine line;
-        QString *part = &line.left;
-        for (int i = 0; i < s.size(); ++i) {
-            if (s[i] == u'/' && i + 1 < s.size()) {
-                const QChar m = s[i + 1].toLower();
-                QString *next = m == u'l'   ? &line.left
-                                : m == u'c' ? &line.centre
-                                : m == u'r' ? &line.right
-                                            : nullptr;
-                if (next) {
-                    part = next;
-                    ++i;
-                    continue;
-                }
-            }
-            part->append(s[i]);
-        }
-        lines.append(line);
-    }
-    return lines;
-}
-
-void GridControl::renderPage(QPainter &p, const QRectF &page) const
-{
-    p.save();
-    // Pixel-sized fonts keep the text in step with the cell sizes under any transform.
-    QFont font = m_font;
-    font.setPixelSize(QFontInfo(m_font).pixelSize());
-    p.setFont(font);
-    const QFontMetricsF fm(font);
-    double y = page.top();
-    for (const HeaderLine &l : parseHeader(m_print.header)) {
-        const QRectF band(page.left(), y, page.width(), fm.height());
-        p.setPen(Qt::black);
-        p.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, l.left);
-        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, l.centre);
-        p.drawText(band, Qt::AlignRight | Qt::AlignVCenter, l.right);
-        y += fm.height();
-    }
-
-    CellRange r = m_print.range;
-    if (r.row2 < r.row1 || r.col2 < r.col1)
-        r = CellRange::block(1, 1, maxRows(), maxCols());
-    r.row1 = std::max(1, r.row1);
-    r.col1 = std::max(1, r.col1);
-    r.row2 = std::min(maxRows(), r.row2);
-    r.col2 = std::min(maxCols(), r.col2);
-    if (r.row1 > r.row2 || r.col1 > r.col2) {
-        p.restore();
-        return;
-    }
-    const double rhw = m_print.rowHeaders ? m_view->verticalHeader()->width() : 0;
-    const double chh = m_print.colHeaders ? fm.height() + 6 : 0;
-    double totalW = rhw, totalH = chh;
-    for (int c = r.col1; c <= r.col2; ++c)
-        if (!isColumnHidden(c))
-            totalW += m_view->columnWidth(c - 1);
-    for (int row = r.row1; row <= r.row2; ++row)
-        totalH += m_view->rowHeight(row - 1);
-    const double scale =
-        std::min({1.0, page.width() / std::max(1.0, totalW), (page.bottom() - y) / std::max(1.0, totalH)});
-    p.translate(page.left(), y);
-    p.scale(scale, scale);
-
-    const QColor shade(220, 220, 220);
-    auto headerCell = [&](const QRectF &rc, const QString &t) {
-        if (m_print.shadows)
-            p.fillRect(rc, shade);
-        p.setPen(Qt::black);
-        p.drawText(rc, Qt::AlignCenter, t);
-        if (m_print.gridLines)
-            p.drawRect(rc);
-    };
-    double x = rhw;
-    for (int c = r.col1; c <= r.col2; ++c) {
-        if (isColumnHidden(c))
-            continue;
-        const double w = m_view->columnWidth(c - 1);
-        if (m_print.colHeaders)
-            headerCell(QRectF(x, 0, w, chh), QString::number(c));
-        double cy = chh;
-        for (int row = r.row1; row <= r.row2; ++row) {
-            const double h = m_view->rowHeight(row - 1);
-            const QRectF rc(x, cy, w, h);
-            const GridCell &cell = m_model->at(row - 1, c - 1);
-            if (cell.bg.isValid())
-                p.fillRect(rc, cell.bg);
-            if (!cell.text.isEmpty()) {
-                p.setPen(cell.fg.isValid() ? cell.fg : QColor(Qt::black));
-                const int align =
-                    m_model->data(m_model->index(row - 1, c - 1), Qt::TextAlignmentRole).toInt();
-                p.drawText(rc.adjusted(2, 0, -2, 0), align, cell.text);
-            }
-            if (m_print.gridLines) {
-                p.setPen(QColor(160, 160, 160));
-                p.drawRect(rc);
-            }
-            cy += h;
-        }
-        x += w;
-    }
-    if (m_print.rowHeaders) {
-        double cy = chh;
-        for (int row = r.row1; row <= r.row2; ++row) {
-            const double h = m_view->rowHeight(row - 1);
-            headerCell(QRectF(0, cy, rhw, h), m_model->rowHeader(row - 1));
-            cy += h;
-        }
-    }
-    if (m_print.cellBorders) {
-        p.setPen(Qt::black);
-        p.drawRect(QRectF(0, 0, totalW, totalH));
-    }
-    p.restore();
-}
-
-bool GridControl::print(QPrinter &printer)
-{
-    std::unique_ptr<QLabel> note;
-    if (!m_print.jobText.isEmpty()) {
-        note = std::make_unique<QLabel>(m_print.jobText, window(), Qt::Dialog | Qt::FramelessWindowHint);
-        note->setMargin(16);
-        note->setFrameShape(QFrame::Box);
-        note->show();
-        note->repaint();
-    }
-    QPainter p;
-    if (!p.begin(&printer))
-        return false;
-    // Cells are measured in screen pixels; paint them at the same physical size.
-    const double s = printer.resolution() / double(std::max(1, logicalDpiX()));
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    p.scale(s, s);
-    renderPage(p, QRectF(0, 0, area.width() / s, area.height() / s));
-    return p.end();
 }
 
 } // namespace vx

@@ -10,6 +10,7 @@
 #include <QValidator>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ class QTableView;
 class QHeaderView;
 class QLineEdit;
 class QAbstractItemView;
+class QKeyEvent;
 
 namespace vx
 {
@@ -93,15 +95,21 @@ public:
     void setEditMode(EditMode mode);
     EditMode editMode() const { return m_editMode; }
     void setEnterAction(EnterAction action) { m_enterAction = action; }
+    // Keys move the cursor through the cells that can be edited (any cell of
+    // a read-only grid) and never below lastRow; 0 lets them reach the last row.
+    // Tab or Enter with no such cell ahead reports advancedPastEnd.
+    void setLastNavigableRow(int lastRow) { m_lastRow = std::max(0, lastRow); }
     void setSelection(Selection mode);
     void setGridLines(bool on);
     bool gridLines() const { return m_gridLines; }
     void setGridFont(const QString &family, int points, bool bold);
     void setGridFont(const QFont &font);
     QFont gridFont() const { return m_font; }
-    // Texts 2 pixels from the cell edges, cut at the edge when too long
-    // rather than shortened with an ellipsis: for grids whose column widths
-    // are measured to fit their texts exactly. Applies to cells without an editor.
+    // Texts 2 pixels from the cell edges, free to use those margins when a
+    // little too long: for grids whose column widths are measured to fit
+    // their texts exactly. Applies to cells without an editor. In every grid
+    // a text too long for its cell ends in an ellipsis and shows whole as
+    // the cell's tooltip.
     void setCompactText(bool on);
     void setBackgroundColour(const QColor &c);
     QColor backgroundColour() const { return m_background; }
@@ -136,6 +144,8 @@ public:
     void clearAll(); // every text, colour and format back to the defaults
 
     void setStaticText(const CellRange &r);
+    // The length limit and the filter hold what is typed or pasted; a text
+    // set by the program is shown and kept whole.
     void setEditText(const CellRange &r, int maxLength, const KeyFilter &filter = {});
     // The validator is not owned; it must live as long as the grid uses it.
     void setEditText(const CellRange &r, int maxLength, QValidator *validator);
@@ -195,6 +205,11 @@ signals:
     void leaveCell(int row, int col, int newRow, int newCol);
     void advancedPastEnd();
     void keyPressed(int key);
+    // Ctrl+Enter in the grid: the owner's OK.
+    void acceptRequested();
+    // Escape on a cell not being edited: the owner's Cancel. Without a
+    // receiver the key goes on to the grid's parents.
+    void cancelRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -204,6 +219,11 @@ protected:
 private:
     friend class GridDelegate;
     bool navigate(int key, Qt::KeyboardModifiers mods);
+    // The keys that move the cursor between cells.
+    static bool isNavigationKey(int key);
+    bool canEnter(int row0, int col0) const;
+    // Ctrl+Enter and Escape with no edit running; true when the key was used.
+    bool dialogKey(const QKeyEvent *ke, bool editing);
     void moveTo(int row0, int col0); // 0-based, with leave event and editor
     void openEditorIfPermanent();
     void closeOpenEditor(); // without committing
@@ -232,6 +252,7 @@ private:
     int m_frozenCols = 0;
     int m_visibleRows = 0;
     int m_visibleCols = 0;
+    int m_lastRow = 0;
     EditMode m_editMode = EditMode::ReadOnly;
     EnterAction m_enterAction = EnterAction::MoveDown;
     Selection m_selection = Selection::ActiveCell;
@@ -245,6 +266,7 @@ private:
     QList<int> m_ownerKeys;
     int m_updateDepth = 0;
     bool m_moving = false;
+    bool m_atEnd = false; // advanced past the end; the editor stays closed
     bool m_dying = false;
     PrintSettings m_print;
 };

@@ -89,6 +89,7 @@ private slots:
     void rowsFollowTheSortOrder_data();
     void rowsFollowTheSortOrder();
     void typedScoreGoesToShownStudent();
+    void keyboardReachesOkAndCancel();
     void anyEditCountsAsChange_data();
     void anyEditCountsAsChange();
     void cancelRestoresEveryMarkAndFlag();
@@ -214,6 +215,34 @@ void TstChangeMark::typedScoreGoesToShownStudent()
     QCOMPARE(marksOf(c, 1), (std::vector<double>{41, 11, 1, 91}));
     QVERIFY(!c.termmarksok);
     QVERIFY(!c.saved);
+    QCOMPARE(f.refreshes, 1);
+}
+
+// Escape on a cell not being edited is Cancel with its question; Ctrl+Enter
+// in a running edit keeps it and is OK.
+void TstChangeMark::keyboardReachesOkAndCancel()
+{
+    ChangeFixture f;
+    bool stayed = false;
+    ModalScript script;
+    script.then("Fvxmrkcsm", [&](QDialog &d) {
+        typeCell(d, "33");
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        typeCell(d, "37", {});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    f.main->action("MnChangeMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(),
+             (std::vector<std::string>{"Changes have been made.\rDiscard changes and exit ?"}));
+    int typed = 0;
+    for (int i = 1; i <= f.st.cls.numofstudents; ++i)
+        for (int m = 1; m <= f.st.cls.numofmarks; ++m)
+            typed += f.st.cls.students[i].marks[m] == 33 || f.st.cls.students[i].marks[m] == 37;
+    QCOMPARE(typed, 2);
     QCOMPARE(f.refreshes, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "support/testprogram.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,8 @@ private slots:
     void editClassInfoTerms_data();
     void editClassInfoTerms();
     void editClassInfoNameAndCancel();
+    void editClassInfoKeepsStoredText();
+    void keyboardReachesOkAndCancel();
     void createdClassSurvivesSaveAndLoad();
 };
 
@@ -527,6 +530,82 @@ void TestCreateClass::editClassInfoNameAndCancel()
     EditClassInfo(f.ctx);
     QCOMPARE(f.st.cls.classname.str(), std::string("hist12"));
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QStringLiteral("hist12"));
+}
+
+// Stored texts with characters the fields' filters refuse, or that the
+// filters once refused, are shown whole and, untouched, change nothing.
+void TestCreateClass::editClassInfoKeepsStoredText()
+{
+    Fixture f;
+    openClass(f.st.cls, 2, 3, 1);
+    f.st.cls.classname = "\xC9TUDE-10";
+    f.st.cls.classdesc = "\xC9tudes 10 #1";
+    const classrec before = f.st.cls;
+    QString name, desc;
+    test::ModalScript script;
+    script.then("Fvxeditci", [&](QDialog &d) {
+        name = d.findChild<QLineEdit *>("Edclassname")->text();
+        desc = d.findChild<QLineEdit *>("Edclassdesc")->text();
+        press(d, "BbOk");
+    });
+    EditClassInfo(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(name, QStringLiteral("\u00c9TUDE-10"));
+    QCOMPARE(desc, QStringLiteral("\u00c9tudes 10 #1"));
+    QVERIFY(f.st.cls == before);
+    QVERIFY(f.st.cls.saved);
+
+    // A key typed at the end adds to the stored text and nothing else.
+    script.then("Fvxeditci", [&](QDialog &d) {
+        auto *e = d.findChild<QLineEdit *>("Edclassdesc");
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, "x#");
+        press(d, "BbOk");
+    });
+    EditClassInfo(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(f.st.cls.classdesc.str(), std::string("\xC9tudes 10 #1x"));
+    QCOMPARE(f.st.cls.classname.str(), std::string("\xC9TUDE-10"));
+    QVERIFY(!f.st.cls.saved);
+}
+
+// Create New Class without the mouse: Ctrl+Enter from a category cell and
+// from a student cell is OK; Escape on a cell not being edited is Cancel
+// with its question.
+void TestCreateClass::keyboardReachesOkAndCancel()
+{
+    Fixture f;
+    bool stayed = false;
+    QStringList keys;
+    test::ModalScript script;
+    script.then("Fvxcreate", [&](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            keys << QKeySequence::mnemonic(b->text()).toString();
+        setField(d, "Edclassname", "bio9");
+        typeCategories(static_cast<TFvxcreate &>(d), {"Labs=100"});
+        static_cast<TFvxcreate &>(d).grid()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxeditas", [&](QDialog &d) {
+        QTest::keyClicks(QApplication::focusWidget(), "ZED ZOE");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    f.main.action("MnNewClass")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{"Cancel Class Creation ?"}));
+    QCOMPARE(f.st.cls.classname.str(), std::string("BIO9"));
+    QCOMPARE(int(f.st.cls.numofstudents), 1);
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("ZED ZOE"));
+    for (const QString &k : keys) {
+        QVERIFY2(!k.isEmpty(), "a button without an access key");
+        QCOMPARE(keys.count(k), 1);
+    }
 }
 
 void TestCreateClass::createdClassSurvivesSaveAndLoad()

@@ -9,6 +9,7 @@
 #include "support/modalscript.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,6 +103,8 @@ private slots:
     void cancelledEntryLeavesClassAsItWas();
     void clearMarkAndDeleteBlankTheScore();
     void scoreAboveTotalIsFlaggedAndAsked();
+    void cursorStaysOnTheStudentsScores();
+    void keyboardReachesOkAndCancel();
     void hundredMarkLimit_data();
     void hundredMarkLimit();
 };
@@ -183,6 +186,99 @@ void TstEnterMarks::fullRoadStoresMarkAndCalculates()
     for (int i = 1; i <= 5; ++i) {
         QCOMPARE(c.students[i].catmarks[1], cat[i - 1]);
         QCOMPARE(c.students[i].termmarks[1], cat[i - 1]);
+    }
+}
+
+// Tab and Enter walk the score cells of the students and nothing else: not
+// the locked names, not the empty rows after the last student.
+void TstEnterMarks::cursorStaysOnTheStudentsScores()
+{
+    MarkFixture f(3);
+    QList<QPair<int, int>> visited;
+    int beeps = 0;
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t1", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        GridControl &g = grid(d);
+        QObject::connect(&g, &GridControl::advancedPastEnd, &d, [&] { ++beeps; });
+        auto at = [&] { visited.append({g.activeRow(), g.activeCol()}); };
+        typeCell(d, "11", {Qt::Key_Tab});
+        at();
+        typeCell(d, "12", {Qt::Key_Return});
+        at();
+        typeCell(d, "13", {Qt::Key_Tab});
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        at();
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        at();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        at();
+        click(d, "BbOk");
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    using P = QPair<int, int>;
+    QCOMPARE(visited, (QList<P>{P(4, 4), P(5, 4), P(5, 4), P(5, 4), P(5, 4), P(4, 4), P(4, 4), P(3, 4)}));
+    QCOMPARE(beeps, 2);
+    // The keys typed with no cell ahead changed no score.
+    QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{11, 12, 13}));
+}
+
+// Without the mouse: Escape on a cell left as it was asks the dialog's
+// Cancel question, Escape in a running edit only reverts it, Ctrl+Enter is
+// OK, and the buttons answer their access keys and Enter.
+void TstEnterMarks::keyboardReachesOkAndCancel()
+{
+    MarkFixture f(2);
+    const std::string ask1 = "Cancel entry of mark #1: T1";
+    bool stayed = false;
+    QStringList keys;
+    ModalScript script;
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t1", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            keys << QKeySequence::mnemonic(b->text()).toString();
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(grid(d).text(3, 4), QString());
+        QTest::keyClicks(QApplication::focusWidget(), "8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t2", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &d) {
+        // Enter on a focused button presses it.
+        auto *ok = d.findChild<QPushButton *>("BbOk");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { defineQuickly(d, "t3", "50"); });
+    script.then("Fvxmrkemc", [&](QDialog &) {
+        f.msgs.answers = {true};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    });
+    script.then("Fvxmrkent", [&](QDialog &d) { click(d, "BbClose"); });
+    f.main->action("MnEnterMarks")->trigger();
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask1, "Cancel entry of mark #3: T3"}));
+    QCOMPARE(int(f.st.cls.numofmarks), 2);
+    QCOMPARE(scores(f.st.cls, 1), (std::vector<double>{8, -1}));
+    // Every button has an access key of its own.
+    QCOMPARE(keys.size(), 4);
+    for (const QString &k : keys) {
+        QVERIFY2(!k.isEmpty(), "a button without an access key");
+        QCOMPARE(keys.count(k), 1);
     }
 }
 

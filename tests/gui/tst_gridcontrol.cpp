@@ -3,6 +3,7 @@
 #include "platform/keyfiltervalidator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -85,8 +87,12 @@ private slots:
     void numberCellRefusesWhileTyping_data();
     void numberCellRefusesWhileTyping();
     void keyFilterDiscardsCharacters();
+    void lengthLimitHoldsOnlyWhatIsTyped_data();
+    void lengthLimitHoldsOnlyWhatIsTyped();
     void enterAndTabMoves_data();
     void enterAndTabMoves();
+    void cursorKeepsToOpenCells_data();
+    void cursorKeepsToOpenCells();
     void typedKeyReplacesAndArrowsLeave();
     void focusReturnsToOpenEditor_data();
     void focusReturnsToOpenEditor();
@@ -100,6 +106,8 @@ private slots:
     void drawingSuspendedDuringBatch();
     void cellsWithoutEditorShowTheirFormats_data();
     void cellsWithoutEditorShowTheirFormats();
+    void textTooLongEndsInAnEllipsis_data();
+    void textTooLongEndsInAnEllipsis();
     void rowsSelectedOneByOne();
     void gridFontAndWidthsInCharacters();
     void printHeaderNotation_data();
@@ -243,9 +251,73 @@ void TestGridControl::keyFilterDiscardsCharacters()
     vx::KeyFilterValidator digits(vx::DigitKeys);
     g->setEditText(CellRange::cell(2, 1), 10, &digits);
     g->setActiveCell(2, 1);
-    editor(*g)->insert(QStringLiteral("555 #12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("555 #12"));
+    QTest::keyClick(editor(*g), Qt::Key_V, Qt::ControlModifier);
     QVERIFY(g->commitEdit());
     QCOMPARE(g->text(2, 1), QStringLiteral("55512"));
+
+    // A free text cell takes any key of Windows-1252 and none beyond it.
+    g->setEditText(CellRange::cell(2, 2), 10);
+    g->setActiveCell(2, 2);
+    for (QChar c : QStringLiteral("Zo\u00eb \u03a9\u20ac!"))
+        QTest::sendKeyEvent(QTest::Click, editor(*g), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QVERIFY(g->commitEdit());
+    QCOMPARE(g->text(2, 2), QStringLiteral("Zo\u00eb \u20ac!"));
+}
+
+void TestGridControl::lengthLimitHoldsOnlyWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("longer stored text entered") << "1234567890" << false << ""
+                                                << ""
+                                                << "1234567890";
+    QTest::newRow("no key added beyond it") << "1234567890" << false << "1"
+                                            << ""
+                                            << "1234567890";
+    QTest::newRow("typing over it") << "1234567890" << true << "987654321"
+                                    << ""
+                                    << "9876543";
+    QTest::newRow("stored text with a refused character") << "12#4" << false << "5"
+                                                          << ""
+                                                          << "12#45";
+    QTest::newRow("paste cut at the limit") << "12" << false << ""
+                                            << "3456789"
+                                            << "1234567";
+    QTest::newRow("paste over everything") << "1234567890" << true << ""
+                                           << "ab-12"
+                                           << "12";
+}
+
+void TestGridControl::lengthLimitHoldsOnlyWhatIsTyped()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, after);
+    auto g = makeGrid(2, 2, GridControl::EditMode::Permanent);
+    vx::KeyFilterValidator digits(vx::DigitKeys);
+    g->setEditText(CellRange::cell(1, 1), 7, &digits);
+    g->setText(1, 1, stored);
+    g->setActiveCell(1, 1);
+    QLineEdit *e = editor(*g);
+    QVERIFY(e);
+    QCOMPARE(e->text(), stored);
+    if (selectAll)
+        e->selectAll();
+    else
+        e->end(false);
+    QTest::keyClicks(e, typed);
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    }
+    press(*g, Qt::Key_Down);
+    QCOMPARE(g->text(1, 1), after);
 }
 
 void TestGridControl::enterAndTabMoves_data()
@@ -287,6 +359,61 @@ void TestGridControl::enterAndTabMoves()
         QCOMPARE(g->activeRow(), newRow);
         QCOMPARE(g->activeCol(), newCol);
         QCOMPARE(past.size(), pastEnd ? 1 : 0);
+    }
+}
+
+void TestGridControl::cursorKeepsToOpenCells_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("newRow");
+    QTest::addColumn<int>("newCol");
+    QTest::addColumn<bool>("pastEnd");
+    const int down = int(GridControl::EnterAction::MoveDown);
+    const int next = int(GridControl::EnterAction::NextRowFirstColumn);
+    // Column 1 is locked and row 3 lies past the last row the keys may reach.
+    QTest::newRow("tab wraps over a locked cell") << down << int(Qt::Key_Tab) << 1 << 3 << 2 << 2 << false;
+    QTest::newRow("backtab wraps over it") << down << int(Qt::Key_Backtab) << 2 << 2 << 1 << 3 << false;
+    QTest::newRow("enter to the next row's first open cell")
+        << next << int(Qt::Key_Return) << 1 << 3 << 2 << 2 << false;
+    QTest::newRow("left stops at a locked cell") << down << int(Qt::Key_Left) << 1 << 2 << 1 << 2 << false;
+    QTest::newRow("enter on the last row") << down << int(Qt::Key_Return) << 2 << 2 << 2 << 2 << true;
+    QTest::newRow("enter next row on the last row")
+        << next << int(Qt::Key_Return) << 2 << 3 << 2 << 3 << true;
+    QTest::newRow("tab past the last open cell") << down << int(Qt::Key_Tab) << 2 << 3 << 2 << 3 << true;
+    QTest::newRow("down on the last row") << down << int(Qt::Key_Down) << 2 << 2 << 2 << 2 << false;
+}
+
+void TestGridControl::cursorKeepsToOpenCells()
+{
+    QFETCH(int, action);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, newRow);
+    QFETCH(int, newCol);
+    QFETCH(bool, pastEnd);
+    auto g = makeGrid(3, 3, GridControl::EditMode::Permanent);
+    g->setLocked(CellRange::rows(1, 3, 1, 1), true);
+    g->setLastNavigableRow(2);
+    g->setEnterAction(GridControl::EnterAction(action));
+    g->setActiveCell(row, col);
+    QSignalSpy past(g.get(), &GridControl::advancedPastEnd);
+    press(*g, Qt::Key(key));
+    QCOMPARE(g->activeRow(), newRow);
+    QCOMPARE(g->activeCol(), newCol);
+    QCOMPARE(past.size(), pastEnd ? 1 : 0);
+    // With nowhere to go the cell closes, so further keys change nothing.
+    QCOMPARE(g->isEditing(), !pastEnd);
+    if (pastEnd) {
+        const QString kept = g->text(row, col);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("77"));
+        QCOMPARE(g->text(row, col), kept);
+        // Moving on opens the cells again.
+        press(*g, Qt::Key_Up);
+        QVERIFY(g->isEditing());
     }
 }
 
@@ -651,6 +778,63 @@ void TestGridControl::cellsWithoutEditorShowTheirFormats()
     QVERIFY(count(edge, black) >= edge.width());
     const QRect plain = v->visualRect(v->model()->index(0, 0));
     QCOMPARE(count(QRect(plain.left() + 1, plain.top() + 1, plain.width() - 2, 2), black), 0);
+}
+
+void TestGridControl::textTooLongEndsInAnEllipsis_data()
+{
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("align");
+    QTest::newRow("compact, centred") << true << int(GridControl::Align::Centre);
+    QTest::newRow("compact, right") << true << int(GridControl::Align::Right);
+    QTest::newRow("compact, left") << true << int(GridControl::Align::Left);
+    QTest::newRow("centred") << false << int(GridControl::Align::Centre);
+}
+
+void TestGridControl::textTooLongEndsInAnEllipsis()
+{
+    QFETCH(bool, compact);
+    QFETCH(int, align);
+    const QColor ink(255, 0, 0);
+    auto g = makeGrid(3, 3, GridControl::EditMode::ReadOnly);
+    g->setCompactText(compact);
+    g->setColumnWidth(1, 6);
+    const QString fits = QStringLiteral("12"), full = QStringLiteral("1234567890");
+    g->setText(1, 1, full);
+    g->setText(2, 1, fits);
+    g->setTextColour(CellRange::block(1, 1, 2, 1), ink);
+    g->setAlignment(CellRange::block(1, 1, 2, 1), GridControl::Align(align));
+    QTableView *v = g->mainView();
+    const QImage img = v->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect cell = v->visualRect(v->model()->index(0, 0));
+    auto inkedColumns = [&](int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                const QColor c(img.pixel(x, y));
+                n += c.red() > 200 && c.green() < 120 && c.blue() < 120 ? 1 : 0;
+            }
+        return n;
+    };
+    // Cut at its end, the text starts inside the cell and the ellipsis ends
+    // inside it: nothing is cut at either edge.
+    QVERIFY(inkedColumns(cell.left(), cell.right()) > 0);
+    QCOMPARE(inkedColumns(cell.left(), cell.left() + 1), 0);
+    QCOMPARE(inkedColumns(cell.right() - 1, cell.right()), 0);
+    // Three dots after the start of the value: the last fifth of the text
+    // is three short marks on the base line, far less ink than digits.
+    const int fifth = cell.width() / 5;
+    QVERIFY(2 * inkedColumns(cell.right() - fifth, cell.right()) <
+            inkedColumns(cell.left(), cell.left() + fifth));
+
+    // The full value is the tooltip of the cell that cuts it, and only of it.
+    auto tipAt = [&](int row0) {
+        const QPoint at = v->visualRect(v->model()->index(row0, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(v->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(1), QString());
+    QCOMPARE(tipAt(0), full);
 }
 
 void TestGridControl::rowsSelectedOneByOne()

@@ -389,7 +389,7 @@ private slots:
             auto *edit = w->findChild<QLineEdit *>("EdPassword");
             shown = edit->isVisible();
             typed = edit->text();
-            edit->setText("se-cret9");
+            QTest::keyClicks(edit, "se-cret9");
             Click(w, "BbOk");
         });
         QVERIFY(dialog.choose("Print Marks for Multiple Classes on Disk", TFvxprncc::helpMultipleClasses,

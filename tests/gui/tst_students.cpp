@@ -12,9 +12,12 @@
 #include "support/testprogram.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -122,7 +125,10 @@ private slots:
     void entryGridCommitKeepsEachStudentsData();
     void entryGridCancel();
     void gridColumnsFilterKeys();
+    void storedTextsAreNeverCut();
     void addStudentsRefusesTheSixtyFirst();
+    void keysAfterTheLastCellChangeNothing();
+    void keyboardReachesOkAndCancel();
     void entryGridWithNoStudentsLeftAsksFirst();
     void entryGridCountsOnlyRowsItKeeps_data();
     void entryGridCountsOnlyRowsItKeeps();
@@ -133,6 +139,7 @@ private slots:
     void editGridDeleteDisabledForOne();
     void deleteStudentsSome();
     void deleteStudentsAllClosesClass();
+    void selectStudentsFromTheKeyboard();
 };
 
 void TestStudents::entryGridCommitKeepsEachStudentsData()
@@ -244,7 +251,8 @@ void TestStudents::gridColumnsFilterKeys()
         }
         // Pasted text loses the refused characters too.
         d.grid()->setActiveCell(5, 4);
-        test::cellEditor(*d.grid())->insert("555 #12");
+        QGuiApplication::clipboard()->setText("555 #12");
+        QTest::keyClick(test::cellEditor(*d.grid()), Qt::Key_V, Qt::ControlModifier);
         d.grid()->commitEdit();
         QCOMPARE(d.grid()->text(5, 4), QStringLiteral("55512"));
         d.done(QDialog::Rejected);
@@ -260,6 +268,142 @@ void TestStudents::gridColumnsFilterKeys()
     OpenEditStudentInfo(f.ctx, 1, 1);
     QCOMPARE(f.st.cls.students[1].name.str(), std::string("ABLEANN"));
     QCOMPARE(f.st.cls.students[1].comments[1], int16_t(12));
+}
+
+// What a student record holds is shown whole when its cell is entered, even
+// beyond the column's limit or with characters its filter refuses; only
+// what is typed is held to them.
+void TestStudents::storedTextsAreNeverCut()
+{
+    Fixture f({"C\xD4T\xC9, MARIE"});
+    studentrec &s = f.st.cls.students[1];
+    s.studnum = "1234567890";
+    s.homeform = "HF#12345";
+    const QStringList stored = {QStringLiteral("C\u00d4T\u00c9, MARIE"), "1234567890", "HF#12345"};
+    const studentrec before = s;
+    QStringList shown, edited;
+    test::ModalScript script;
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditsi &>(d).grid();
+        for (int col = 1; col <= 3; ++col) {
+            g.setActiveCell(3, col);
+            shown << g.text(3, col) << test::cellEditor(g)->text();
+        }
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(shown, (QStringList{stored[0], stored[0], stored[1], stored[1], stored[2], stored[2]}));
+    QVERIFY(sameData(f.st.cls.students[1], before));
+    QVERIFY(f.st.cls.saved);
+
+    // A key at the end of each: the name takes it, the full number and home
+    // form do not grow; a new number is again held to 7 characters.
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditsi &>(d).grid();
+        for (int col = 1; col <= 3; ++col) {
+            g.setActiveCell(3, col);
+            QLineEdit *e = test::cellEditor(g);
+            e->end(false);
+            QTest::keyClicks(e, "E");
+            edited << e->text();
+        }
+        typeCell(g, 3, 2, "987654321");
+        press(d, "BbOk");
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(edited, (QStringList{stored[0] + "E", stored[1], stored[2]}));
+    QCOMPARE(f.st.cls.students[1].name.str(), std::string("C\xD4T\xC9, MARIEE"));
+    QCOMPARE(f.st.cls.students[1].studnum.str(), std::string("9876543"));
+    QCOMPARE(f.st.cls.students[1].homeform.str(), std::string("HF#12345"));
+}
+
+// The 60th student's row is typed to its end with Tab; the keys that follow
+// have no cell left to go to and must leave that student as typed.
+void TestStudents::keysAfterTheLastCellChangeNothing()
+{
+    std::vector<std::string> names;
+    for (int k = 1; k < MaxStudents; ++k)
+        names.push_back("S" + std::to_string(100 + k));
+    Fixture f(names);
+    QSignalSpy *pastEnd = nullptr;
+    test::ModalScript script;
+    script.then("Fvxeditas", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxeditas &>(d).grid();
+        QCOMPARE(g.activeRow(), MaxStudents + 2);
+        pastEnd = new QSignalSpy(&g, &GridControl::advancedPastEnd);
+        for (const char *part : {"ZED ZOE", "999", "9Z", "555-9999"}) {
+            QTest::keyClicks(test::cellEditor(g), part);
+            QTest::keyClick(test::cellEditor(g), Qt::Key_Tab);
+        }
+        // Wherever the keyboard is now, the keys find no cell to change.
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), "34");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(g.activeRow(), MaxStudents + 2);
+        press(d, "BbOk");
+    });
+    AddStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(pastEnd && pastEnd->size() >= 2);
+    delete pastEnd;
+    const studentrec *s = findStudent(f.st.cls, "ZED ZOE");
+    QVERIFY(s);
+    QCOMPARE(s->studnum.str(), std::string("999"));
+    QCOMPARE(s->homeform.str(), std::string("9Z"));
+    QCOMPARE(s->telephone.str(), std::string("555-9999"));
+}
+
+// Both student grids without the mouse: Escape on a cell not being edited
+// is Cancel with its question, Ctrl+Enter is OK, and every button has an
+// access key of its own.
+void TestStudents::keyboardReachesOkAndCancel()
+{
+    Fixture f({"ADAMS AMY"});
+    const std::string ask = "Changes have been made.\rDiscard changes and exit ?";
+    bool stayed = false;
+    QList<QStringList> keys;
+    auto noteKeys = [&](QDialog &d) {
+        QStringList k;
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            k << QKeySequence::mnemonic(b->text()).toString();
+        keys << k;
+    };
+    test::ModalScript script;
+    script.then("Fvxeditas", [&](QDialog &d) {
+        noteKeys(d);
+        QTest::keyClicks(QApplication::focusWidget(), "NEW NED");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        f.msgs.answers = {false};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        stayed = d.isVisible();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::ControlModifier);
+    });
+    AddStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(stayed);
+    QCOMPARE(f.msgs.texts(), (std::vector<std::string>{ask}));
+    QVERIFY(findStudent(f.st.cls, "NEW NED"));
+
+    // Nothing changed: Escape closes at once.
+    f.msgs.shown.clear();
+    const classrec before = f.st.cls;
+    script.then("Fvxeditsi", [&](QDialog &d) {
+        noteKeys(d);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    OpenEditStudentInfo(f.ctx, 1, 1);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(f.msgs.shown.empty());
+    QVERIFY(f.st.cls == before);
+    QCOMPARE(keys.size(), 2);
+    for (const QStringList &k : keys)
+        for (const QString &key : k) {
+            QVERIFY2(!key.isEmpty(), "a button without an access key");
+            QCOMPARE(k.count(key), 1);
+        }
 }
 
 void TestStudents::addStudentsRefusesTheSixtyFirst()
@@ -570,6 +714,41 @@ void TestStudents::deleteStudentsAllClosesClass()
     QVERIFY(!f.st.cls.classopen);
     QCOMPARE(f.main.findChild<QLabel *>("PanClassname")->text(), QString());
     QVERIFY(!f.main.action("MnAddStudents")->isEnabled());
+}
+
+// The read-only selection grid: Ctrl+Enter is OK, Escape is Cancel.
+void TestStudents::selectStudentsFromTheKeyboard()
+{
+    Fixture f({"ADAMS AMY", "BAKER BEN", "CLARK CAL"});
+    QStringList listed;
+    test::ModalScript script;
+    script.then("Fvxssp", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxssp &>(d).grid();
+        g.setRowSelected(4, true);
+        QTest::keyClick(g.mainView(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    script.then("Fvxshowls", [&](QDialog &d) {
+        auto *list = d.findChild<QListWidget *>();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        press(d, "BbNo");
+    });
+    DeleteStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(listed, (QStringList{"BAKER BEN"}));
+
+    f.msgs.shown.clear();
+    bool closed = false;
+    script.then("Fvxssp", [&](QDialog &d) {
+        GridControl &g = *static_cast<TFvxssp &>(d).grid();
+        g.setRowSelected(3, true);
+        QTest::keyClick(g.mainView(), Qt::Key_Escape);
+        closed = !d.isVisible();
+    });
+    DeleteStudents(f.ctx);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(closed);
+    QCOMPARE(f.st.cls.numofstudents, 3);
 }
 
 QTEST_MAIN(TestStudents)
