@@ -78,8 +78,8 @@ bool ParseRealFormat(std::string_view f, int &width, int &precision)
     return (dot == 0 || digits(body.substr(0, dot), width)) && digits(body.substr(dot + 1), precision);
 }
 
-} // namespace
-
+// A byte that is no character: every text the channel writes shows it as a
+// space. Line ends and page breaks come only from writeLn and NewPrintPage.
 bool IsControlByte(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -93,15 +93,17 @@ int PrintSizePoints(PrintSize size)
     return FindSize(size).points;
 }
 
-PageOrientation OrientationFromText(std::string_view orientation)
-{
-    return ChoiceFromText<PageOrientation>(orientation).value_or(PageOrientation::Landscape);
-}
-
 int RuleLineLength(PageOrientation orientation, PrintSize size)
 {
     const SizeRow &r = FindSize(size);
     return orientation == PageOrientation::Portrait ? r.portrait : r.landscape;
+}
+
+} // namespace
+
+PageOrientation OrientationFromText(std::string_view orientation)
+{
+    return ChoiceFromText<PageOrientation>(orientation).value_or(PageOrientation::Landscape);
 }
 
 PrintOutput::PrintOutput(PrintState &state, const WorkingValues &work, Messages &msgs, PrintSink *printer)

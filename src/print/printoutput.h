@@ -82,13 +82,6 @@ struct PrintText {
     template <std::size_t N> PrintText(const ShortString<N> &s) : v(s.str()) {}
 };
 
-// A byte that is no character: every text the channel writes shows it as a
-// space. Line ends and page breaks come only from writeLn and NewPrintPage.
-bool IsControlByte(char c);
-
-int PrintSizePoints(PrintSize size);
-int RuleLineLength(PageOrientation orientation, PrintSize size);
-
 class PrintOutput
 {
 public:
@@ -97,8 +90,6 @@ public:
     ~PrintOutput();
     PrintOutput(const PrintOutput &) = delete;
     PrintOutput &operator=(const PrintOutput &) = delete;
-
-    void setPrinter(PrintSink *printer) { m_printer = printer; }
 
     void SetPrintOrientation(PageOrientation orientation) { m_orientation = orientation; }
     // True on success; on failure the error box has been shown.
@@ -125,8 +116,6 @@ public:
     bool isOpen() const { return m_sink != nullptr; }
     // A write failed: the report should stop; further writes are dropped.
     bool failed() const { return m_failed; }
-    PageOrientation orientation() const { return m_orientation; }
-    const PrintFont &font() const { return m_font; }
 
 private:
     void emitText(std::string_view cp1252, bool box);

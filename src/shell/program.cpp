@@ -4,6 +4,7 @@
 #include "platform/help.h"
 #include "platform/qtmessages.h"
 #include "shell/commands.h"
+#include "shell/startupmeasure.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -50,9 +51,15 @@ void Program::createWindows(TFvxmain &w)
     InstallCommands(*m_commands);
 }
 
-void Program::startUp(const std::vector<std::string> &args, std::ostream &console, bool show)
+void Program::startUp(const std::vector<std::string> &args, std::ostream &console, bool show,
+                      const StartupMeasurement *measure)
 {
+    const bool measuring = measure && measure->requested();
+    if (measuring)
+        m_shell->setTitleHold(0);
     m_shell->startUp(args, console, show);
+    if (measuring)
+        measure->report();
 }
 
 void Program::shutDown()

@@ -16,6 +16,7 @@ namespace vx
 
 struct CommandContext;
 class QtMessages;
+class StartupMeasurement;
 class TFvxmain;
 
 class Program
@@ -30,8 +31,11 @@ public:
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    // Everything up to the event loop (see Shell::startUp).
-    void startUp(const std::vector<std::string> &args, std::ostream &console, bool show = true);
+    // Everything up to the event loop (see Shell::startUp); with a
+    // measurement that was asked for, without the title window's pause and
+    // with the figures reported once the loop runs.
+    void startUp(const std::vector<std::string> &args, std::ostream &console, bool show = true,
+                 const StartupMeasurement *measure = nullptr);
     // After the event loop ended.
     void shutDown();
 

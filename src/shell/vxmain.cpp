@@ -22,6 +22,9 @@
 namespace vx
 {
 
+namespace
+{
+
 bool RuleAllows(CommandRule rule, const classrec &cls)
 {
     const bool marks = cls.numofmarks > 0;
@@ -34,6 +37,8 @@ bool RuleAllows(CommandRule rule, const classrec &cls)
     }
     return false;
 }
+
+} // namespace
 
 std::string ShownPath(const std::string &dir)
 {
@@ -420,8 +425,7 @@ void TFvxmain::showAbout()
 
 void TFvxmain::closeEvent(QCloseEvent *ev)
 {
-    const bool ok = m_quitCheck ? m_quitCheck() : ConfirmQuit(m_state.cls, m_messages);
-    if (ok)
+    if (ConfirmQuit(m_state.cls, m_messages))
         ev->accept();
     else
         ev->ignore();

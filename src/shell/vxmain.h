@@ -37,8 +37,6 @@ enum class CommandRule {
     FinalMarkSort, // classopen, numofmarks > 0 and currentterm > 1
 };
 
-bool RuleAllows(CommandRule rule, const classrec &cls);
-
 // The class directory (in the system's encoding) as the status line shows
 // it: longer than 29 characters, its first 3, "..", and its last 24.
 std::string ShownPath(const std::string &dir);
@@ -79,10 +77,6 @@ public:
     QToolBar *speedBar() const { return m_speedBar; }
     HelpWindow *helpWindow() const { return m_help; }
 
-    // Asked before the window closes; false keeps the program running.
-    // Defaults to the unsaved-class question.
-    void setQuitCheck(std::function<bool()> check) { m_quitCheck = std::move(check); }
-
 protected:
     void closeEvent(QCloseEvent *ev) override;
     void changeEvent(QEvent *ev) override;
@@ -118,7 +112,6 @@ private:
     SortKey m_sortKey = SortKey::StudentName;
     bool m_creating = false;
     bool m_updated = false; // updateCommands has run once
-    std::function<bool()> m_quitCheck;
 };
 
 } // namespace vx
