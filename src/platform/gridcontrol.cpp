@@ -236,14 +236,6 @@ int GridControl::columnWidthPixels(int col) const
     return m_view->columnWidth(col - 1);
 }
 
-void GridControl::setRowHeight(int row, int pixels)
-{
-    if (row < 1 || row > maxRows())
-        return;
-    applyToViews([&](QTableView *v) { v->setRowHeight(row - 1, pixels); });
-    layoutOverlays();
-}
-
 void GridControl::setRowHeights(int pixels)
 {
     applyToViews([&](QTableView *v) {
@@ -527,11 +519,6 @@ void GridControl::setRowText(int row, int col, const QString &line)
         m_model->at(row - 1, c - 1).text = parts[c - col];
     if (last >= col)
         m_model->touched(row - 1, col - 1, row - 1, last - 1);
-}
-
-void GridControl::clearCell(int row, int col)
-{
-    setText(row, col, QString());
 }
 
 void GridControl::clearTexts(const CellRange &r)

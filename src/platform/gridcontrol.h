@@ -84,7 +84,6 @@ public:
     void setColumnWidth(int col, double chars); // in characters of the grid font
     void setColumnWidths(int col1, int col2, double chars);
     int columnWidthPixels(int col) const;
-    void setRowHeight(int row, int pixels);
     void setRowHeights(int pixels); // every row
     void setColumnHidden(int col, bool hidden);
     bool isColumnHidden(int col) const;
@@ -139,7 +138,6 @@ public:
     void setValue(int row, int col, double v); // formatted with the cell's decimals
     // Fills cells from col onward with the tab-separated parts of line.
     void setRowText(int row, int col, const QString &line);
-    void clearCell(int row, int col);
     void clearTexts(const CellRange &r);
     void clearAll(); // every text, colour and format back to the defaults
 
