@@ -1,6 +1,7 @@
 #include "dialogs/editsupport.h"
 
 #include "core/classrec.h"
+#include "core/messages.h"
 #include "platform/gridcontrol.h"
 #include "platform/keyfiltervalidator.h"
 #include "settings/keyfilters.h"
@@ -23,48 +24,49 @@ namespace vx
 namespace
 {
 
+// Return or Enter on a watched object: onEnter(obj) does what the key means
+// there and says whether it was handled.
 class EnterFilter : public QObject
 {
 public:
-    using QObject::QObject;
+    EnterFilter(QObject *parent, std::function<bool(QObject *, const QKeyEvent &)> onEnter)
+        : QObject(parent), m_onEnter(std::move(onEnter))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *ev) override
     {
         if (ev->type() == QEvent::KeyPress) {
             auto *ke = static_cast<QKeyEvent *>(ev);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(obj, &tab);
+            if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && m_onEnter(obj, *ke))
                 return true;
-            }
         }
         return QObject::eventFilter(obj, ev);
     }
+
+private:
+    std::function<bool(QObject *, const QKeyEvent &)> m_onEnter;
 };
 
-// Return and Enter press a focused button, as Space does.
-class ButtonEnterFilter : public QObject
+// Enter moves on, as Tab does.
+bool sendTab(QObject *obj, const QKeyEvent &)
 {
-public:
-    using QObject::QObject;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(obj, &tab);
+    return true;
+}
 
-protected:
-    bool eventFilter(QObject *obj, QEvent *ev) override
-    {
-        if (ev->type() == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(ev);
-            auto *b = qobject_cast<QAbstractButton *>(obj);
-            if (b && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) &&
-                !(ke->modifiers() & Qt::ControlModifier)) {
-                if (b->isEnabled())
-                    b->click();
-                return true;
-            }
-        }
-        return QObject::eventFilter(obj, ev);
-    }
-};
+// Enter presses a focused button, as Space does.
+bool pressButton(QObject *obj, const QKeyEvent &ke)
+{
+    auto *b = qobject_cast<QAbstractButton *>(obj);
+    if (!b || (ke.modifiers() & Qt::ControlModifier))
+        return false;
+    if (b->isEnabled())
+        b->click();
+    return true;
+}
 
 // Gives each button without an access key the first letter of its text
 // that no other control of the dialog uses.
@@ -101,7 +103,7 @@ void addAccessKeys(QDialog &dlg, const QList<QPushButton *> &buttons)
 void setUpGridDialogKeys(QDialog &dlg, GridControl &grid)
 {
     const QList<QPushButton *> buttons = dlg.findChildren<QPushButton *>();
-    auto *enter = new ButtonEnterFilter(&dlg);
+    auto *enter = new EnterFilter(&dlg, pressButton);
     for (QPushButton *b : buttons)
         b->installEventFilter(enter);
     addAccessKeys(dlg, buttons);
@@ -133,7 +135,13 @@ void sizeLargeGridDialog(QDialog &dlg)
 
 void enterMovesOn(QWidget *w)
 {
-    w->installEventFilter(new EnterFilter(w));
+    w->installEventFilter(new EnterFilter(w, sendTab));
+}
+
+bool ConfirmDiscardChanges(Messages &messages)
+{
+
+    return messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No);
 }
 
 void showFieldChanged(QLineEdit *e, bool changed, const AppState &st)

@@ -22,6 +22,7 @@ namespace vx
 {
 
 class GridControl;
+class Messages;
 class KeyFilterValidator;
 class RangeField;
 
@@ -31,6 +32,9 @@ void sizeLargeGridDialog(QDialog &dlg);
 // Return and Enter in w move the focus on, as Tab does, instead of
 // pressing the dialog's default button.
 void enterMovesOn(QWidget *w);
+
+// The question before Cancel throws away what was changed; true to go on.
+bool ConfirmDiscardChanges(Messages &messages);
 
 // Shows a field's text in the changed colour (or back in the normal one).
 void showFieldChanged(QLineEdit *e, bool changed, const AppState &st);

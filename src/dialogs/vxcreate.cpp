@@ -118,11 +118,7 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, QWidget *parent)
     setModal(true);
 
     m_header = std::make_unique<ClassHeaderEdits>(*this);
-    m_name = m_header->name;
-    m_desc = m_header->desc;
-    m_terms = m_header->terms;
-    m_termsField = m_header->termsField;
-    for (QLineEdit *e : {m_name, m_desc, m_terms})
+    for (QLineEdit *e : {m_header->name, m_header->desc, m_header->terms})
         enterMovesOn(e);
 
     m_grid = new GridControl(this);
@@ -150,7 +146,7 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxcreate::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxcreate::reject);
 
-    QGridLayout *fields = classHeaderFields(*this, m_name, m_desc, m_terms);
+    QGridLayout *fields = classHeaderFields(*this, m_header->name, m_header->desc, m_header->terms);
 
     auto *middle = new QHBoxLayout;
     auto *gridColumn = new QVBoxLayout;
@@ -164,9 +160,9 @@ TFvxcreate::TFvxcreate(AppState &state, Messages &messages, QWidget *parent)
     lay->addLayout(fields);
     lay->addLayout(middle, 1);
     lay->addLayout(buttons);
-    setTabOrder(m_name, m_desc);
-    setTabOrder(m_desc, m_terms);
-    setTabOrder(m_terms, m_grid);
+    setTabOrder(m_header->name, m_header->desc);
+    setTabOrder(m_header->desc, m_header->terms);
+    setTabOrder(m_header->terms, m_grid);
     resize(560, 420);
     setUpGridDialogKeys(*this, *m_grid);
 }
@@ -176,9 +172,9 @@ TFvxcreate::~TFvxcreate() = default;
 bool TFvxcreate::run(NewClassInfo &info)
 {
     m_info = &info;
-    m_name->setText(ToQ(info.classname));
-    m_desc->setText(ToQ(info.classdesc));
-    m_termsField->setValue(info.numofterms);
+    m_header->name->setText(ToQ(info.classname));
+    m_header->desc->setText(ToQ(info.classdesc));
+    m_header->termsField->setValue(info.numofterms);
     m_total->setText("Total = ");
 
     GridControl &g = *m_grid;
@@ -220,7 +216,7 @@ void TFvxcreate::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     m_grid->setActiveCell(2, 1);
-    m_name->setFocus();
+    m_header->name->setFocus();
 }
 
 void TFvxcreate::showTotal()
@@ -235,11 +231,11 @@ void TFvxcreate::showTotal()
 void TFvxcreate::readFields()
 {
     m_grid->commitEdit();
-    m_termsField->leave();
+    m_header->termsField->leave();
     NewClassInfo &w = *m_info;
-    w.classname = upper(FromQ(m_name->text()));
-    w.classdesc = FromQ(m_desc->text());
-    if (const int t = m_termsField->typed(); t > 0 && t <= MaxTerms)
+    w.classname = upper(FromQ(m_header->name->text()));
+    w.classdesc = FromQ(m_header->desc->text());
+    if (const int t = m_header->termsField->typed(); t > 0 && t <= MaxTerms)
         w.numofterms = static_cast<int16_t>(t);
 }
 
@@ -267,7 +263,7 @@ void TFvxcreate::tryAccept()
     }
     m_messages.ShowMessage(MessageKind::Warning, message);
     if (p == NewClassProblem::NoName)
-        m_name->setFocus();
+        m_header->name->setFocus();
     else
         m_grid->setFocus();
 }

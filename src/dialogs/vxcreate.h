@@ -76,10 +76,6 @@ private:
 
     AppState &m_state;
     Messages &m_messages;
-    QLineEdit *m_name;
-    QLineEdit *m_desc;
-    QLineEdit *m_terms;
-    RangeField *m_termsField;
     GridControl *m_grid;
     QLabel *m_total;
     std::unique_ptr<ClassHeaderEdits> m_header;

@@ -222,7 +222,7 @@ void TFvxeditas::reject()
         if (!m_messages.Confirm("Cancel Class Creation ?", DefaultButton::No))
             return;
     } else if (m_changed) {
-        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
+        if (!ConfirmDiscardChanges(m_messages))
             return;
     }
     // Nothing reached the class yet, so there is nothing to put back.

@@ -23,16 +23,12 @@ TFvxeditci::TFvxeditci(AppState &state, Messages &messages, QWidget *parent)
     setModal(true);
 
     m_header = std::make_unique<ClassHeaderEdits>(*this);
-    m_name = m_header->name;
-    m_desc = m_header->desc;
-    m_terms = m_header->terms;
-    m_termsField = m_header->termsField;
     // A class always has a name: leaving the field empty brings the old one back.
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_open && m_name->text().isEmpty())
-            m_name->setText(ToQ(m_copy.classname));
+    connect(m_header->name, &QLineEdit::editingFinished, this, [this] {
+        if (m_open && m_header->name->text().isEmpty())
+            m_header->name->setText(ToQ(m_copy.classname));
     });
-    for (QLineEdit *e : {m_name, m_desc, m_terms}) {
+    for (QLineEdit *e : {m_header->name, m_header->desc, m_header->terms}) {
         enterMovesOn(e);
         connect(e, &QLineEdit::textEdited, this, [this, e] { showFieldChanged(e, true, m_state); });
     }
@@ -43,16 +39,16 @@ TFvxeditci::TFvxeditci(AppState &state, Messages &messages, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &TFvxeditci::tryAccept);
     connect(cancel, &QPushButton::clicked, this, &TFvxeditci::reject);
 
-    QGridLayout *fields = classHeaderFields(*this, m_name, m_desc, m_terms);
+    QGridLayout *fields = classHeaderFields(*this, m_header->name, m_header->desc, m_header->terms);
 
     QHBoxLayout *buttons = bb.row();
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(fields);
     lay->addStretch();
     lay->addLayout(buttons);
-    setTabOrder(m_name, m_desc);
-    setTabOrder(m_desc, m_terms);
-    setTabOrder(m_terms, ok);
+    setTabOrder(m_header->name, m_header->desc);
+    setTabOrder(m_header->desc, m_header->terms);
+    setTabOrder(m_header->terms, ok);
 }
 
 TFvxeditci::~TFvxeditci() = default;
@@ -62,12 +58,12 @@ bool TFvxeditci::EditClassInfo()
     const classrec &c = m_state.cls;
     m_copy = Header{c.classname, c.classdesc, c.numofterms};
     m_savedCopy = c.saved;
-    m_name->setText(ToQ(c.classname));
-    m_desc->setText(ToQ(c.classdesc));
+    m_header->name->setText(ToQ(c.classname));
+    m_header->desc->setText(ToQ(c.classdesc));
     // The current term must stay one of the class's terms.
-    m_termsField->setLimits(std::max<int>(1, c.currentterm), MaxTerms);
-    m_termsField->setValue(c.numofterms);
-    for (QLineEdit *e : {m_name, m_desc, m_terms})
+    m_header->termsField->setLimits(std::max<int>(1, c.currentterm), MaxTerms);
+    m_header->termsField->setValue(c.numofterms);
+    for (QLineEdit *e : {m_header->name, m_header->desc, m_header->terms})
         showFieldChanged(e, false, m_state);
     m_open = true;
     const int result = exec();
@@ -78,19 +74,19 @@ bool TFvxeditci::EditClassInfo()
 void TFvxeditci::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    m_name->setFocus();
+    m_header->name->setFocus();
 }
 
 TFvxeditci::Header TFvxeditci::readFields()
 {
-    m_termsField->leave();
+    m_header->termsField->leave();
     Header h;
-    const std::string name = FromQ(m_name->text());
+    const std::string name = FromQ(m_header->name->text());
     h.classname = name.empty() ? m_copy.classname : ShortString<20>(name);
     if (name.empty())
-        m_name->setText(ToQ(m_copy.classname));
-    h.classdesc = FromQ(m_desc->text());
-    h.numofterms = static_cast<int16_t>(m_termsField->remembered());
+        m_header->name->setText(ToQ(m_copy.classname));
+    h.classdesc = FromQ(m_header->desc->text());
+    h.numofterms = static_cast<int16_t>(m_header->termsField->remembered());
     return h;
 }
 
@@ -127,8 +123,7 @@ void TFvxeditci::reject()
     const Header h = readFields();
     const bool changed = !(h.classname == m_copy.classname) || !(h.classdesc == m_copy.classdesc) ||
                          h.numofterms != m_copy.numofterms;
-    if (changed &&
-        !m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
+    if (changed && !ConfirmDiscardChanges(m_messages))
         return;
     // Nothing was written to the class yet, so the copy is already in force.
     m_state.cls.saved = m_savedCopy;

@@ -47,10 +47,6 @@ private:
 
     AppState &m_state;
     Messages &m_messages;
-    QLineEdit *m_name;
-    QLineEdit *m_desc;
-    QLineEdit *m_terms;
-    RangeField *m_termsField;
     std::unique_ptr<ClassHeaderEdits> m_header;
     Header m_copy;
     bool m_savedCopy = true;

@@ -313,7 +313,7 @@ void TFvxeditsi::reject()
     }
     m_grid->commitEdit();
     if (m_changed) {
-        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No))
+        if (!ConfirmDiscardChanges(m_messages))
             return;
         classrec &c = m_state.cls;
         c.students = m_copy;

@@ -242,7 +242,7 @@ void TFvxmrkcsm::reject()
     // A score still being typed is a change too.
     m_grid->commitEdit();
     if (m_marksChanged) {
-        if (!m_messages.Confirm("Changes have been made.\rDiscard changes and exit ?", DefaultButton::No)) {
+        if (!ConfirmDiscardChanges(m_messages)) {
             m_grid->focusEditor();
             return;
         }
