@@ -194,6 +194,21 @@ bool RangeField::eventFilter(QObject *obj, QEvent *ev)
     return QObject::eventFilter(obj, ev);
 }
 
+StudentInfoKeys::StudentInfoKeys(GridControl &g)
+    : name(new KeyFilterValidator(NameKeys, &g)), number(new KeyFilterValidator(StudentNumberKeys, &g)),
+      homeform(new KeyFilterValidator(CodeKeys, &g)), phone(new KeyFilterValidator(TelephoneKeys, &g))
+{
+}
+
+void StudentInfoKeys::apply(GridControl &g, int nameWidth, int homeformWidth) const
+{
+    const int first = 3, last = MaxStudents + 2;
+    g.setEditText(CellRange::block(first, 1, last, 1), nameWidth, name);
+    g.setEditText(CellRange::block(first, 2, last, 2), 7, number);
+    g.setEditText(CellRange::block(first, 3, last, 3), homeformWidth, homeform);
+    g.setEditText(CellRange::block(first, 4, last, 4), 12, phone);
+}
+
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows)
 {
     const int rows = MaxStudents + 2;

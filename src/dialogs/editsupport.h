@@ -87,6 +87,15 @@ private:
 // buttons exist.
 void setUpGridDialogKeys(QDialog &dlg, GridControl &grid);
 
+// The key filters of the student grids' first four columns (name, student
+// number, home form, telephone), owned by the grid whose cells they filter.
+struct StudentInfoKeys {
+    explicit StudentInfoKeys(GridControl &g);
+    // Makes those columns editable, every student row, with their filters.
+    void apply(GridControl &g, int nameWidth, int homeformWidth) const;
+    KeyFilterValidator *name, *number, *homeform, *phone;
+};
+
 // Rows, font, colours, frozen heading rows and row numbers shared by the
 // student grids: row 1 headings, row 2 empty, student k in row k + 2.
 void setUpStudentGrid(GridControl &g, const AppState &st, int cols, int visibleRows);

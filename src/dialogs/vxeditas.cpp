@@ -37,10 +37,7 @@ TFvxeditas::TFvxeditas(AppState &state, Messages &messages, QWidget *parent)
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
-    m_nameKeys = new KeyFilterValidator(NameKeys, m_grid);
-    m_numberKeys = new KeyFilterValidator(StudentNumberKeys, m_grid);
-    m_codeKeys = new KeyFilterValidator(CodeKeys, m_grid);
-    m_phoneKeys = new KeyFilterValidator(TelephoneKeys, m_grid);
+    m_infoKeys = std::make_unique<StudentInfoKeys>(*m_grid);
     // F6 reaches the dialog from inside the grid's cell editor too.
     m_grid->setOwnerKeys({Qt::Key_F6});
     m_grid->setEnterAction(GridControl::EnterAction::NextRowFirstColumn);
@@ -90,10 +87,7 @@ void TFvxeditas::fillGrid()
     g.setColumnWidth(colNumber, 10);
     g.setColumnWidth(colHomeform, hflen + 3);
     g.setColumnWidth(colPhone, 17);
-    g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys);
-    g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys);
-    g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys);
-    g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys);
+    m_infoKeys->apply(g, namewidth, hflen);
     g.setText(1, colName, "STUDENT NAME");
     g.setText(1, colNumber, "NUMBER");
     g.setText(1, colHomeform, "H-F");

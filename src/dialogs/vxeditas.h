@@ -14,6 +14,7 @@ namespace vx
 
 class GridControl;
 class KeyFilterValidator;
+struct StudentInfoKeys;
 class Messages;
 
 class TFvxeditas : public VxDialog
@@ -68,8 +69,7 @@ private:
     AppState &m_state;
     Messages &m_messages;
     GridControl *m_grid;
-    // Owned by the grid, whose cells they filter.
-    KeyFilterValidator *m_nameKeys, *m_numberKeys, *m_codeKeys, *m_phoneKeys;
+    std::unique_ptr<StudentInfoKeys> m_infoKeys;
     classrec *m_cls = nullptr;
     bool m_creation = false;
     bool m_changed = false;

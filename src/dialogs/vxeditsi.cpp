@@ -48,10 +48,7 @@ TFvxeditsi::TFvxeditsi(AppState &state, Messages &messages, QWidget *parent)
 
     m_grid = new GridControl(this);
     m_grid->setObjectName("ss");
-    m_nameKeys = new KeyFilterValidator(NameKeys, m_grid);
-    m_numberKeys = new KeyFilterValidator(StudentNumberKeys, m_grid);
-    m_codeKeys = new KeyFilterValidator(CodeKeys, m_grid);
-    m_phoneKeys = new KeyFilterValidator(TelephoneKeys, m_grid);
+    m_infoKeys = std::make_unique<StudentInfoKeys>(*m_grid);
     m_digitKeys = new KeyFilterValidator(DigitKeys, m_grid);
     // F6 reaches the dialog from inside the grid's cell editor too.
     m_grid->setOwnerKeys({Qt::Key_F6});
@@ -143,10 +140,7 @@ void TFvxeditsi::fillGrid()
         g.setColumnWidth(colHomeform, hflen + 1);
         g.setColumnWidth(colPhone, 12);
         g.setColumnWidths(colAbs, colLast, 5);
-        g.setEditText(CellRange::block(firstRow, colName, lastRow, colName), namewidth, m_nameKeys);
-        g.setEditText(CellRange::block(firstRow, colNumber, lastRow, colNumber), 7, m_numberKeys);
-        g.setEditText(CellRange::block(firstRow, colHomeform, lastRow, colHomeform), hflen, m_codeKeys);
-        g.setEditText(CellRange::block(firstRow, colPhone, lastRow, colPhone), 12, m_phoneKeys);
+        m_infoKeys->apply(g, namewidth, hflen);
         g.setWholeNumber(CellRange::block(firstRow, colAbs, lastRow, colLat), 0, 999);
         g.setAlignment(CellRange::block(firstRow, colAbs, lastRow, colLast), GridControl::Align::Right);
         g.setEditText(CellRange::block(firstRow, firstCommentCol, lastRow, colLast), 3, m_digitKeys);

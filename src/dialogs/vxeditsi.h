@@ -19,6 +19,7 @@ namespace vx
 
 class GridControl;
 class KeyFilterValidator;
+struct StudentInfoKeys;
 class Messages;
 
 class TFvxeditsi : public VxDialog
@@ -60,8 +61,8 @@ private:
     GridControl *m_grid;
     QLabel *m_comminfo;
     QPushButton *m_delete;
-    // Owned by the grid, whose cells they filter.
-    KeyFilterValidator *m_nameKeys, *m_numberKeys, *m_codeKeys, *m_phoneKeys, *m_digitKeys;
+    std::unique_ptr<StudentInfoKeys> m_infoKeys;
+    KeyFilterValidator *m_digitKeys; // owned by the grid
     // Grid row r shows students[m_pos[r - 3]].
     std::vector<int> m_pos;
     bool m_open = false;
