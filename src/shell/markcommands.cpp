@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "dialogs/vxmrkcsm.h"
+#include "dialogs/vxmrkdm.h"
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
 #include "platform/qtext.h"
@@ -88,6 +89,17 @@ void OpenChangeStudentMark(CommandContext &ctx, int position, int mark)
         refreshAfterChange(ctx);
 }
 
+void MnDeleteMarkClick(CommandContext &ctx)
+{
+    const classrec &c = ctx.st.cls;
+    if (!c.classopen || c.numofmarks <= 0)
+        return;
+    if (dialog<TFvxmrkdm>(ctx, "Fvxmrkdm").deleteMarks()) {
+        refreshAfterChange(ctx);
+        ctx.main.updateCommands();
+    }
+}
+
 void InstallMarkCommands(CommandContext &ctx)
 {
     dialog<TFvxmrkent>(ctx, "Fvxmrkent");
@@ -95,6 +107,7 @@ void InstallMarkCommands(CommandContext &ctx)
     dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
     ctx.main.setCommand("MnEnterMarks", [&ctx] { EnterMarks(ctx); });
     ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
+    ctx.main.setCommand("MnDeleteMark", [&ctx] { MnDeleteMarkClick(ctx); });
     QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeStudentMark, &ctx.main,
                      [&ctx](int position, int mark) { OpenChangeStudentMark(ctx, position, mark); });
 }

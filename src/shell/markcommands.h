@@ -19,4 +19,8 @@ void EnterMarks(CommandContext &ctx);
 // refreshes the main window when scores were changed.
 void OpenChangeStudentMark(CommandContext &ctx, int position, int mark);
 
+// Delete Mark: refreshes the main window and its commands when marks were
+// deleted and kept.
+void MnDeleteMarkClick(CommandContext &ctx);
+
 } // namespace vx
