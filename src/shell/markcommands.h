@@ -7,7 +7,7 @@ namespace vx
 struct CommandContext;
 
 // Gives the main window Enter Marks (and so the Marks speed button) and
-// Change Marks, and creates their dialogs.
+// Change Marks and Drop Lowest Mark, and creates their dialogs.
 void InstallMarkCommands(CommandContext &ctx);
 
 // Enter Marks: defines and fills in new marks until the user closes the
@@ -18,5 +18,9 @@ void EnterMarks(CommandContext &ctx);
 // mark `mark` (1..numofmarks), as a click on the main grid's mark cell asks;
 // refreshes the main window when scores were changed.
 void OpenChangeStudentMark(CommandContext &ctx, int position, int mark);
+
+// Drop Lowest Mark: blanks every student's lowest score in the category
+// chosen, once the list of its marks is confirmed.
+void DropLowestMark(CommandContext &ctx);
 
 } // namespace vx
