@@ -1,13 +1,16 @@
 #include "shell/markcommands.h"
 
+#include "core/droplowest.h"
 #include "core/messages.h"
 #include "dialogs/vxmrkcsm.h"
+#include "dialogs/vxmrkdlm.h"
 #include "dialogs/vxmrkdm.h"
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
 #include "platform/qtext.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
+#include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -100,14 +103,35 @@ void MnDeleteMarkClick(CommandContext &ctx)
     }
 }
 
+void DropLowestMark(CommandContext &ctx)
+{
+    classrec &c = ctx.st.cls;
+    if (!c.classopen || c.numofmarks <= 0)
+        return;
+    const int cat = dialog<TFvxmrkdlm>(ctx, "Fvxmrkdlm").chooseCategory();
+    if (cat == 0)
+        return;
+    const std::string &name = c.catname[cat].str();
+    const std::string above =
+        "Category " + name + " has " + std::to_string(MarksOfCategory(c, cat).count) + " marks.";
+    if (!ConfirmList(ctx, above, "Drop lowest mark in category " + name,
+                     DropLowestLines(c, cat, ctx.st.work.MarkFormat)))
+        return;
+    BlankLowestScores(c, cat);
+    ctx.msgs.ShowMessage(MessageKind::Information, "DONE!");
+    refreshAfterChange(ctx);
+}
+
 void InstallMarkCommands(CommandContext &ctx)
 {
     dialog<TFvxmrkent>(ctx, "Fvxmrkent");
     dialog<TFvxmrkemc>(ctx, "Fvxmrkemc");
     dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
+    dialog<TFvxmrkdlm>(ctx, "Fvxmrkdlm");
     ctx.main.setCommand("MnEnterMarks", [&ctx] { EnterMarks(ctx); });
     ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
     ctx.main.setCommand("MnDeleteMark", [&ctx] { MnDeleteMarkClick(ctx); });
+    ctx.main.setCommand("MnDropLowestMark", [&ctx] { DropLowestMark(ctx); });
     QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeStudentMark, &ctx.main,
                      [&ctx](int position, int mark) { OpenChangeStudentMark(ctx, position, mark); });
 }

@@ -7,7 +7,7 @@ namespace vx
 struct CommandContext;
 
 // Gives the main window Enter Marks (and so the Marks speed button) and
-// Change Marks, and creates their dialogs.
+// Change Marks and Drop Lowest Mark, and creates their dialogs.
 void InstallMarkCommands(CommandContext &ctx);
 
 // Enter Marks: defines and fills in new marks until the user closes the
@@ -22,5 +22,9 @@ void OpenChangeStudentMark(CommandContext &ctx, int position, int mark);
 // Delete Mark: refreshes the main window and its commands when marks were
 // deleted and kept.
 void MnDeleteMarkClick(CommandContext &ctx);
+
+// Drop Lowest Mark: blanks every student's lowest score in the category
+// chosen, once the list of its marks is confirmed.
+void DropLowestMark(CommandContext &ctx);
 
 } // namespace vx
