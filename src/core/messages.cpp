@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace vx
 {
@@ -65,6 +66,17 @@ IoResult IoResultFromErrno(int err, bool parentMissing)
     case EIO: return IoResult::DiskReadError;
     default: return IoResult::DiskWriteError;
     }
+}
+
+IoResult IoResultForFile(int err, const std::string &path)
+{
+    if (err == EISDIR)
+        return IoResult::FileAccessDenied;
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty())
+        dir = ".";
+    std::error_code ec;
+    return IoResultFromErrno(err, err == ENOENT && !std::filesystem::is_directory(dir, ec));
 }
 
 } // namespace vx

@@ -54,6 +54,10 @@ void ShowIoError(Messages &m, IoResult result);
 // Maps an errno value onto the I/O results. ENOENT becomes PathNotFound
 // when parentMissing says the directory itself is absent.
 IoResult IoResultFromErrno(int err, bool parentMissing = false);
+// The same for a failed open or write of the file at path: ENOENT is
+// PathNotFound when its directory is missing too, and a directory standing
+// where the file should be is FileAccessDenied.
+IoResult IoResultForFile(int err, const std::string &path);
 
 // Shows nothing and answers every confirmation with a fixed value.
 class SilentMessages : public Messages

@@ -70,14 +70,8 @@ IoResult PrintFileSink::open(PageOrientation, const PrintFont &, const std::stri
 {
     abort();
     const int err = m_file.open();
-    if (err != 0) {
-        const std::string dir = m_path.substr(0, m_path.rfind('/') + 1);
-        struct stat st {
-        };
-        const bool parentMissing = err == ENOENT && !dir.empty() && stat(dir.c_str(), &st) != 0;
-        // a directory is no print file
-        return err == EISDIR ? IoResult::FileAccessDenied : IoResultFromErrno(err, parentMissing);
-    }
+    if (err != 0)
+        return IoResultForFile(err, m_path);
     return IoResult::Ok;
 }
 

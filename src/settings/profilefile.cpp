@@ -10,10 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -102,57 +99,21 @@ ProfileFile::~ProfileFile() = default;
 
 IoResult ReadSettingsFile(const std::string &path, std::string &out, SettingsReadFailure &failure)
 {
-    out.clear();
-    failure = SettingsReadFailure::CannotOpen;
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        fs::path dir = fs::path(path).parent_path();
-        if (dir.empty())
-            dir = ".";
+    const int err = ReadRegularFile(path, MaxSettingsFileBytes, out);
+    failure = SettingsReadFailure::None;
+    switch (err) {
+    case 0: return IoResult::Ok;
+    case EFBIG: failure = SettingsReadFailure::TooLarge; return IoResult::DiskReadError;
+    case EIO: failure = SettingsReadFailure::ReadFailed; return IoResult::DiskReadError;
+    case NotRegularFile: {
+        // a directory is not there as a file; a pipe or device is refused
         std::error_code ec;
-        return IoResultFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+        failure =
+            fs::is_directory(path, ec) ? SettingsReadFailure::CannotOpen : SettingsReadFailure::NotRegular;
+        return IoResult::FileAccessDenied;
     }
-    struct stat st {
-    };
-    IoResult code = IoResult::Ok;
-    if (::fstat(fd, &st) != 0) {
-        failure = SettingsReadFailure::ReadFailed;
-        code = IoResult::DiskReadError;
-    } else if (S_ISDIR(st.st_mode)) {
-        code = IoResult::FileAccessDenied;
-    } else if (!S_ISREG(st.st_mode)) {
-        failure = SettingsReadFailure::NotRegular;
-        code = IoResult::FileAccessDenied;
-    } else if (static_cast<std::uintmax_t>(st.st_size) > MaxSettingsFileBytes) {
-        failure = SettingsReadFailure::TooLarge;
-        code = IoResult::DiskReadError;
+    default: failure = SettingsReadFailure::CannotOpen; return IoResultForFile(err, path);
     }
-    // A file that grows while it is read is cut off at the bound as well.
-    char buf[65536];
-    while (code == IoResult::Ok) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failure = SettingsReadFailure::ReadFailed;
-            code = IoResult::DiskReadError;
-        } else if (n == 0) {
-            break;
-        } else if (out.size() + static_cast<std::size_t>(n) > MaxSettingsFileBytes) {
-            failure = SettingsReadFailure::TooLarge;
-            code = IoResult::DiskReadError;
-        } else {
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    if (code != IoResult::Ok)
-        out.clear();
-    else
-        failure = SettingsReadFailure::None;
-    return code;
 }
 
 bool ProfileFile::Load()
@@ -289,14 +250,7 @@ IoResult WriteProfileString(const std::string &path, std::string_view section, s
 IoResult WriteFileAtomically(const std::string &path, std::string_view data)
 {
     const int err = ReplaceFile(path, data);
-    if (err == 0)
-        return IoResult::Ok;
-    std::error_code ec;
-    fs::path dir = fs::path(path).parent_path();
-    if (dir.empty())
-        dir = ".";
-    return err == EISDIR ? IoResult::FileAccessDenied
-                         : IoResultFromErrno(err, err == ENOENT && !fs::is_directory(dir, ec));
+    return err == 0 ? IoResult::Ok : IoResultForFile(err, path);
 }
 
 } // namespace vx
