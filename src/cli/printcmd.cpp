@@ -40,12 +40,9 @@ class PdfPrinter
 public:
     bool load(const std::string &out, std::string &error)
     {
-        const std::string path = ProgramDirectory() + "/" + VELTRIX_PDF_MODULE;
-        m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!m_handle) {
-            error = dlerror();
+        m_handle = OpenPdfModule(error);
+        if (!m_handle)
             return false;
-        }
         auto create = reinterpret_cast<PdfSinkCreate>(dlsym(m_handle, "vx_pdf_sink_create"));
         m_destroy = reinterpret_cast<PdfSinkDestroy>(dlsym(m_handle, "vx_pdf_sink_destroy"));
         if (!create || !m_destroy || !(m_sink = create(out.c_str()))) {
@@ -79,9 +76,19 @@ template <typename Choice, std::size_t N> std::vector<std::string> Texts(const s
 
 } // namespace
 
+void *OpenPdfModule(std::string &error)
+{
+    const std::string path = ProgramDirectory() + "/" + VELTRIX_PDF_MODULE;
+    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        error = dlerror();
+    return handle;
+}
+
 PrintMarksCommand::PrintMarksCommand(CLI::App &app)
 {
-    CLI::App *print = app.add_subcommand("print", "print a report");
+    m_print = app.add_subcommand("print", "print a report");
+    CLI::App *print = m_print;
     print->require_subcommand(1);
     m_marks = print->add_subcommand("marks", "the marks printout of one class or several");
     m_marks->add_option("--size", m_size, "print size (default: the options' printsizedef)")

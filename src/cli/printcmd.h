@@ -12,6 +12,10 @@
 namespace vx::cli
 {
 
+// The PDF module beside the program, loaded (and left loaded: Qt leaves
+// threads and handlers behind); null with the reason in error.
+void *OpenPdfModule(std::string &error);
+
 class PrintMarksCommand
 {
 public:
@@ -19,11 +23,14 @@ public:
     explicit PrintMarksCommand(CLI::App &app);
 
     bool parsed() const { return m_marks->parsed(); }
+    // "print", where the other reports add their subcommands.
+    CLI::App &printCommand() const { return *m_print; }
     // 0 when every class printed, 1 when a class was refused or the output
     // failed.
     int run() const;
 
 private:
+    CLI::App *m_print = nullptr;
     CLI::App *m_marks = nullptr;
     std::string m_size, m_orientation = "Portrait", m_stats, m_sort, m_date, m_options, m_out;
     PasswordOptions m_password;

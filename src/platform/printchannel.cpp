@@ -1,5 +1,7 @@
 #include "platform/printchannel.h"
 
+#include "platform/gridcontrol.h"
+
 #include "core/messages.h"
 
 #include <QFontMetricsF>
@@ -61,6 +63,19 @@ IoResult CheckPdfFile(const QByteArray &path)
     return code;
 }
 
+// A PDF file that cannot be made, with the reason, before Qt hides it.
+IoResult CheckPdfTarget(const QPrinter &printer)
+{
+    const QByteArray path = printer.outputFileName().toLocal8Bit();
+    if (path.isEmpty())
+        return IoResult::FileNotAssigned;
+    int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return IoResultFromErrno(errno, errno == ENOENT);
+    ::close(fd);
+    return IoResult::Ok;
+}
+
 } // namespace
 
 QFont MakePrintFont(const PrintFont &f)
@@ -88,14 +103,8 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
 {
     abort();
     if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        QByteArray path = m_printer.outputFileName().toLocal8Bit();
-        if (path.isEmpty())
-            return IoResult::FileNotAssigned;
-        // Learn why the file cannot be made before Qt hides the reason.
-        int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0666);
-        if (fd < 0)
-            return IoResultFromErrno(errno, errno == ENOENT);
-        ::close(fd);
+        if (const IoResult r = CheckPdfTarget(m_printer); r != IoResult::Ok)
+            return r;
     } else if (!m_printer.isValid()) {
         return IoResult::FileNotAssigned;
     }
@@ -262,6 +271,25 @@ void QtPrintSink::abort()
     m_printer.abort();
     m_painter->end();
     finish();
+}
+
+IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName)
+{
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+    if (pdf) {
+        if (const IoResult r = CheckPdfTarget(printer); r != IoResult::Ok)
+            return r;
+    } else if (!printer.isValid()) {
+        return IoResult::FileNotAssigned;
+    }
+    const QPageLayout::Orientation saved = printer.pageLayout().orientation();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setDocName(documentName);
+    const bool ok = grid.print(printer);
+    printer.setPageOrientation(saved);
+    if (!ok)
+        return IoResult::DiskWriteError;
+    return pdf ? CheckPdfFile(printer.outputFileName().toLocal8Bit()) : IoResult::Ok;
 }
 
 PrintSetup::PrintSetup()

@@ -55,6 +55,13 @@ private:
 
 QFont MakePrintFont(const PrintFont &font);
 
+class GridControl;
+
+// Prints a grid control's print range as one portrait document on printer
+// (a printer or a PDF file), with the same checks of the PDF file as the
+// text channel.
+IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName);
+
 class PrintSetup
 {
 public:

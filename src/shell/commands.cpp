@@ -4,6 +4,7 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
+#include "shell/bargraphcommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
@@ -32,6 +33,7 @@ void InstallCommands(CommandContext &ctx)
     // Sets refreshMainWindow to the main grid's refresh.
     InstallFileCommands(ctx);
     InstallReportCommands(ctx);
+    InstallBarGraphCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
 }

@@ -57,7 +57,12 @@ QString AskPdfFile(QWidget *parent, const QString &suggested)
 
 bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports)
 {
-    if (app.work.PrintToFile || setup.choosePrinter())
+    return app.work.PrintToFile || ChoosePrinterOrPdf(app, setup, reports);
+}
+
+bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports)
+{
+    if (setup.choosePrinter())
         return true;
     const std::string name = app.cls.classname.empty() ? std::string("Veltrix") : app.cls.classname.str();
     QString suggested;

@@ -45,6 +45,8 @@ struct ReportsState {
 // the system's default printer, else a PDF file the teacher names in a save
 // dialog (object name "PdfFileDialog"). False when that question is cancelled.
 bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports);
+// The same for a printout that has no print-file form: the printer, or a PDF file.
+bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports);
 
 // What the marks commands need from the main window and the class picker.
 struct MarksCommandHooks {

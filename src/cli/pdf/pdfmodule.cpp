@@ -3,6 +3,11 @@
 #include "core/messages.h"
 #include "platform/printchannel.h"
 
+#include "platform/bargraphgrid.h"
+#include "platform/gridcontrol.h"
+#include "platform/qtext.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cerrno>
@@ -16,26 +21,23 @@
 namespace
 {
 
-// The application object must outlive the printer, and both the sink. The
-// pieces of a line are drawn together: one call per line instead of one per
-// cell keeps a batch of full classes quick, and on a fixed-pitch grid the
-// line breaks fall where they would.
-class PdfSink : public vx::PrintSink
+// The tool's standard error carries its own messages only; Qt's warnings (a
+// missing XDG_RUNTIME_DIR, fonts) mean nothing to its caller.
+void QuietOffscreenQt()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A device or a pipe cannot be read back to check the document, so Qt draws
+// into a private file that is checked and then copied there.
+class PdfTarget
 {
 public:
-    explicit PdfSink(const char *path)
+    explicit PdfTarget(const char *path) : m_drawTo(path)
     {
-        // The tool's standard error carries its own messages only; Qt's
-        // warnings (a missing XDG_RUNTIME_DIR, fonts) mean nothing to its caller.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
-        m_setup = std::make_unique<vx::PrintSetup>();
-        // A device or a pipe cannot be read back to check the document, so
-        // Qt draws into a private file that is checked and then copied there.
         struct stat st {
         };
-        std::string drawTo = path;
         if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
             const char *tmp = std::getenv("TMPDIR");
             std::string temp = std::string(tmp && *tmp ? tmp : "/tmp") + "/veltrix-pdf.XXXXXX";
@@ -44,55 +46,28 @@ public:
                 ::close(fd);
                 m_device = path;
                 m_temp = temp;
-                drawTo = temp;
+                m_drawTo = temp;
             }
         }
-        m_setup->usePdfFile(QString::fromLocal8Bit(drawTo.c_str()));
     }
-    ~PdfSink() override
+    ~PdfTarget()
     {
-        m_setup.reset();
-        m_app.reset();
         if (!m_temp.empty())
             ::unlink(m_temp.c_str());
     }
+    PdfTarget(const PdfTarget &) = delete;
+    PdfTarget &operator=(const PdfTarget &) = delete;
 
-    vx::IoResult open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
+    const std::string &drawTo() const { return m_drawTo; }
+    // The outcome of drawing, after the copy to a device.
+    vx::IoResult finish(vx::IoResult drawn) const
     {
-        m_line.clear();
-        return sink().open(o, f, name);
-    }
-    void setFont(const vx::PrintFont &f) override
-    {
-        if (flushed())
-            sink().setFont(f);
-    }
-    vx::IoResult writeText(std::string_view utf8) override
-    {
-        m_line += utf8;
-        return vx::IoResult::Ok;
-    }
-    vx::IoResult endLine() override { return flushed() ? sink().endLine() : m_error; }
-    vx::IoResult formFeed() override { return flushed() ? sink().formFeed() : m_error; }
-    vx::IoResult carriageReturn() override { return flushed() ? sink().carriageReturn() : m_error; }
-    vx::IoResult close() override
-    {
-        if (!flushed())
-            return m_error;
-        const vx::IoResult closed = sink().close();
-        return closed == vx::IoResult::Ok && !m_device.empty() ? copyToDevice() : closed;
-    }
-    void abort() override
-    {
-        m_line.clear();
-        sink().abort();
+        return drawn == vx::IoResult::Ok && !m_device.empty() ? copyToDevice() : drawn;
     }
 
 private:
-    vx::PrintSink &sink() { return m_setup->sink(); }
-
     // Written in place: the node itself is never replaced.
-    vx::IoResult copyToDevice()
+    vx::IoResult copyToDevice() const
     {
         const int in = ::open(m_temp.c_str(), O_RDONLY | O_CLOEXEC);
         if (in < 0)
@@ -121,6 +96,65 @@ private:
         ::close(in);
         return code;
     }
+
+    std::string m_drawTo;
+    std::string m_device; // the target when it is not a regular file
+    std::string m_temp;   // where Qt draws then
+};
+
+// The application object must outlive the printer, and both the sink. The
+// pieces of a line are drawn together: one call per line instead of one per
+// cell keeps a batch of full classes quick, and on a fixed-pitch grid the
+// line breaks fall where they would.
+class PdfSink : public vx::PrintSink
+{
+public:
+    explicit PdfSink(const char *path) : m_target(path)
+    {
+        QuietOffscreenQt();
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
+        m_setup = std::make_unique<vx::PrintSetup>();
+        m_setup->usePdfFile(QString::fromLocal8Bit(m_target.drawTo().c_str()));
+    }
+    ~PdfSink() override
+    {
+        m_setup.reset();
+        m_app.reset();
+    }
+
+    vx::IoResult open(vx::PageOrientation o, const vx::PrintFont &f, const std::string &name) override
+    {
+        m_line.clear();
+        return sink().open(o, f, name);
+    }
+    void setFont(const vx::PrintFont &f) override
+    {
+        if (flushed())
+            sink().setFont(f);
+    }
+    vx::IoResult writeText(std::string_view utf8) override
+    {
+        m_line += utf8;
+        return vx::IoResult::Ok;
+    }
+    vx::IoResult endLine() override { return flushed() ? sink().endLine() : m_error; }
+    vx::IoResult formFeed() override { return flushed() ? sink().formFeed() : m_error; }
+    vx::IoResult carriageReturn() override { return flushed() ? sink().carriageReturn() : m_error; }
+    vx::IoResult close() override
+    {
+        if (!flushed())
+            return m_error;
+        return m_target.finish(sink().close());
+    }
+    void abort() override
+    {
+        m_line.clear();
+        sink().abort();
+    }
+
+private:
+    vx::PrintSink &sink() { return m_setup->sink(); }
+
     // Draws the pending line; false when that failed, with the reason in m_error.
     bool flushed()
     {
@@ -133,9 +167,7 @@ private:
 
     std::string m_line;
     vx::IoResult m_error = vx::IoResult::Ok;
-    std::string m_device; // the target when it is not a regular file
-    std::string m_temp;   // where Qt draws then
-
+    PdfTarget m_target;
     int m_argc = 1;
     char m_name[12] = "veltrix-cli";
     char *m_argv[2] = {m_name, nullptr};
@@ -155,4 +187,34 @@ extern "C" vx::PrintSink *vx_pdf_sink_create(const char *path)
 extern "C" void vx_pdf_sink_destroy(vx::PrintSink *sink)
 {
     delete sink;
+}
+
+extern "C" int vx_bargraph_pdf(const char *path, const vx::classrec *cls, int finalMarks,
+                               const char *printDate, const char *teacherName)
+{
+    if (QCoreApplication::instance() || !cls)
+        return -1;
+    QuietOffscreenQt();
+    PdfTarget target(path);
+    int argc = 1;
+    char name[12] = "veltrix-cli";
+    char *argv[2] = {name, nullptr};
+    // The chart is drawn by the grid control, a widget.
+    QApplication app(argc, argv);
+    const vx::PrintState defaults;
+    vx::GridControl grid;
+    vx::SetUpBarGraphGrid(grid, QString::fromStdString(defaults.fontName), defaults.fontBaseSize);
+    const vx::StatsBasis basis = finalMarks ? vx::StatsBasis::Final : vx::StatsBasis::Term;
+    const vx::BarGraphChart chart = vx::BuildBarGraph(*cls, basis);
+    vx::DrawBarGraph(grid, chart);
+    const QString header =
+        vx::ToQ(vx::BarGraphHeader(*cls, basis, printDate ? printDate : "", teacherName ? teacherName : ""));
+    grid.setPrintSettings(vx::BarGraphPrintSettings(chart, header, {}));
+    vx::IoResult r;
+    {
+        vx::PrintSetup setup;
+        setup.usePdfFile(QString::fromLocal8Bit(target.drawTo().c_str()));
+        r = vx::PrintGridControl(grid, setup.printer(), QStringLiteral("Veltrix"));
+    }
+    return static_cast<int>(target.finish(r));
 }
