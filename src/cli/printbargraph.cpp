@@ -78,7 +78,7 @@ int PrintBarGraphCommand::run() const
         return 1;
     }
     if (r != 0) {
-        ShowIoError(named, static_cast<IoResult>(r));
+        ShowIoError(msgs, static_cast<IoResult>(r));
         return 1;
     }
     return 0;

@@ -293,6 +293,38 @@ if "$cli" print marks --pdf --out "$work/probe.pdf" "$work/MATH10" >/dev/null 2>
   wait
   [ -p "$work/pdf.pipe" ] || { echo "FAIL pdf to a pipe: the pipe was replaced"; fail=1; }
   tail -c 8 "$work/piped.pdf" | grep -q '%%EOF' || { echo "FAIL pdf to a pipe: not a whole PDF"; fail=1; }
+  # the bar chart: PDF only, the basis named in the header, the bars drawn
+  check "bargraph without --pdf" 2 "$cli" print bargraph --out "$work/bg.pdf" "$work/SCI30"
+  has "bargraph without --pdf" "$work/err" "only as PDF"
+  [ -e "$work/bg.pdf" ] && { echo "FAIL bargraph without --pdf: wrote a file"; fail=1; }
+  check "bargraph, basis not offered" 2 "$cli" print bargraph --pdf --basis None --out "$work/bg.pdf" "$work/SCI30"
+  check "bargraph of a missing class" 1 "$cli" print bargraph --pdf --out "$work/bg.pdf" "$work/NOSUCH"
+  for basis in Term Final; do
+    check "bargraph $basis" 0 "$cli" print bargraph --pdf --basis $basis --date "Tue 22 Dec 2026" --out "$work/bg-$basis.pdf" "$work/SCI30"
+    if command -v pdftotext >/dev/null; then
+      pdftotext -layout "$work/bg-$basis.pdf" "$work/bg-$basis.txt"
+      has "bargraph $basis" "$work/bg-$basis.txt" "MARK DISTRIBUTION - $basis"
+      has "bargraph $basis" "$work/bg-$basis.txt" "SCI30 - Science 9"
+      has "bargraph $basis" "$work/bg-$basis.txt" "Tue 22 Dec 2026"
+      has "bargraph $basis" "$work/bg-$basis.txt" "Term 2"
+      has "bargraph $basis" "$work/bg-$basis.txt" "80   - 100"
+    fi
+  done
+  if command -v pdftoppm >/dev/null; then
+    pdftoppm -r 30 -singlefile "$work/bg-Term.pdf" "$work/bg" # bg.ppm
+    python3 - "$work/bg.ppm" <<'PY' || { echo "FAIL bargraph: no navy bars on the page"; fail=1; }
+import sys
+data = open(sys.argv[1], "rb").read()
+# P6 header: magic, width, height, maxval, then RGB bytes
+parts = data.split(maxsplit=4)
+pixels = parts[4]
+navy = sum(1 for i in range(0, len(pixels) - 2, 3)
+           if pixels[i] < 20 and pixels[i + 1] < 20 and 100 < pixels[i + 2] < 160)
+sys.exit(0 if navy > 10 else 1)
+PY
+  fi
+  check "bargraph to /dev/full" 1 "$cli" print bargraph --pdf --out /dev/full "$work/SCI30"
+  [ "$(cat "$work/err")" = "Disk write error." ] || { echo "FAIL bargraph to /dev/full: said"; cat "$work/err"; fail=1; }
   mkdir "$work/full"
   if mount -t tmpfs -o size=8k tmpfs "$work/full" 2>/dev/null; then
     check "pdf on a full disk" 1 "$cli" print marks --pdf --out "$work/full/m.pdf" "$work/MATH10"
