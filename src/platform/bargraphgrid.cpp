@@ -21,6 +21,10 @@ void SetUpBarGraphGrid(GridControl &grid, const QString &fontFamily, int fontBas
     grid.setEditMode(GridControl::EditMode::ReadOnly);
     grid.setSelection(GridControl::Selection::ActiveCell);
     grid.setGridFont(fontFamily, std::max(1, fontBaseSize - 3), false);
+    // A chart, not a table: no lines between the cells, and texts such as
+    // "100" that fill their narrow columns are not cut short.
+    grid.setGridLines(false);
+    grid.setCompactText(true);
     grid.setMaxCols(BarGraphChart::Columns);
     grid.setMaxRows(BarGraphChart::StandardRows);
     grid.setVisibleCols(BarGraphChart::Columns);
