@@ -396,6 +396,10 @@ void TstMarkCategories::deleteCategory()
             QVERIFY(f.st.cls.catname[3].empty());
             QCOMPARE(total(d), QString("Total =  80%"));
             QCOMPARE(g.text(3, 2), QString(" 30"));
+            // LABS, now second, keeps its own name when emptied.
+            typeCell(g, 3, 1, QString());
+            QCOMPARE(g.text(3, 1), QString("LABS"));
+            QCOMPARE(f.st.cls.catname[2].str(), std::string("LABS"));
             // The cursor now stops at the row after LABS.
             g.setActiveCell(4, 1);
             press(g, Qt::Key_Down);
