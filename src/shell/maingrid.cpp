@@ -40,7 +40,7 @@ void MainGridClicks::dispatch(const MainGridClickTarget &t)
     case MainGridTarget::None: break;
     case MainGridTarget::EditStudentInfo: emit editStudentInfo(t.position, t.field); break;
     case MainGridTarget::ChangeStudentMark: emit changeStudentMark(t.position, t.mark); break;
-    case MainGridTarget::MarkCategories: emit markCategory(t.entry, t.field); break;
+    case MainGridTarget::MarkCategories: emit markCategory(t.category, t.field); break;
     case MainGridTarget::ChangeMarkInfo: emit changeMarkInfo(t.mark, t.field); break;
     case MainGridTarget::ChangeTermMark: emit changeTermMark(t.position, t.term); break;
     case MainGridTarget::ChangeTermWeight: emit changeTermWeight(t.term); break;

@@ -33,8 +33,9 @@ signals:
     void changeStudentMark(int position, int mark);
     // field: 1 name, 2 total
     void changeMarkInfo(int mark, int field);
-    // entry: place among the shown category columns; field: 1 name, 2 weight
-    void markCategory(int entry, int field);
+    // category: the category clicked (1..numofcats), not its place among the
+    // shown columns, which skip categories of weight 0; field: 1 name, 2 weight
+    void markCategory(int category, int field);
     void changeTermMark(int position, int term);
     void changeTermWeight(int term);
 };

@@ -2,6 +2,7 @@
 
 #include "core/droplowest.h"
 #include "core/messages.h"
+#include "dialogs/vxmrkcat.h"
 #include "dialogs/vxmrkcsm.h"
 #include "dialogs/vxmrkdlm.h"
 #include "dialogs/vxmrkdm.h"
@@ -122,6 +123,16 @@ void DropLowestMark(CommandContext &ctx)
     refreshAfterChange(ctx);
 }
 
+void OpenMarkCategories(CommandContext &ctx, int row, int col)
+{
+    if (!ctx.st.cls.classopen)
+        return;
+    if (dialog<TFvxmrkcat>(ctx, "Fvxmrkcat").changeCategories(row, col)) {
+        refreshAfterChange(ctx);
+        ctx.main.updateCommands();
+    }
+}
+
 void InstallMarkCommands(CommandContext &ctx)
 {
     dialog<TFvxmrkent>(ctx, "Fvxmrkent");
@@ -132,6 +143,10 @@ void InstallMarkCommands(CommandContext &ctx)
     ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
     ctx.main.setCommand("MnDeleteMark", [&ctx] { MnDeleteMarkClick(ctx); });
     ctx.main.setCommand("MnDropLowestMark", [&ctx] { DropLowestMark(ctx); });
+    dialog<TFvxmrkcat>(ctx, "Fvxmrkcat");
+    ctx.main.setCommand("MnChangeMarkCategory", [&ctx] { OpenMarkCategories(ctx, 1, 1); });
+    QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::markCategory, &ctx.main,
+                     [&ctx](int category, int field) { OpenMarkCategories(ctx, category, field); });
     QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeStudentMark, &ctx.main,
                      [&ctx](int position, int mark) { OpenChangeStudentMark(ctx, position, mark); });
 }

@@ -27,4 +27,9 @@ void MnDeleteMarkClick(CommandContext &ctx);
 // chosen, once the list of its marks is confirmed.
 void DropLowestMark(CommandContext &ctx);
 
+// Change Mark Categories on category `row` and column `col` (1 name, 2
+// weight); refreshes the main window and its commands when categories were
+// changed and kept.
+void OpenMarkCategories(CommandContext &ctx, int row, int col);
+
 } // namespace vx

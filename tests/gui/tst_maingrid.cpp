@@ -544,7 +544,8 @@ void TestMainGrid::clicks_data()
     QTest::newRow("mark number") << 1 << 4 << "changeMarkInfo" << QList<int>{1, 1};
     QTest::newRow("mark name") << 2 << 5 << "changeMarkInfo" << QList<int>{2, 1};
     QTest::newRow("mark total") << 3 << 5 << "changeMarkInfo" << QList<int>{2, 2};
-    QTest::newRow("category name") << 2 << 7 << "markCategory" << QList<int>{2, 1};
+    // the second shown column is category 3: category 2 weighs 0 and is not shown
+    QTest::newRow("category name") << 2 << 7 << "markCategory" << QList<int>{3, 1};
     QTest::newRow("category weight") << 3 << 6 << "markCategory" << QList<int>{1, 2};
     QTest::newRow("term mark") << 7 << 9 << "changeTermMark" << QList<int>{3, 2};
     QTest::newRow("term weight") << 3 << 8 << "changeTermWeight" << QList<int>{1};
