@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -103,10 +104,21 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
     m_marks->add_option("--out", m_out, "file to write")->required();
     m_marks->add_flag("--pdf", m_pdf, "write PDF instead of the print file");
     m_marks->add_option("CLASSPATH", m_classes, "directory and class name, without extension")->required();
+    m_more.push_back(AddPrintRw(*print));
+    m_more.push_back(AddPrintStudentInfo(*print));
+}
+
+bool PrintMarksCommand::parsed() const
+{
+    return m_marks->parsed() ||
+           std::any_of(m_more.begin(), m_more.end(), [](const auto &m) { return m->parsed(); });
 }
 
 int PrintMarksCommand::run() const
 {
+    for (const auto &m : m_more)
+        if (m->parsed())
+            return m->run();
     StderrMessages msgs;
     Options opt;
     std::string error;

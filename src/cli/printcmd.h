@@ -3,9 +3,11 @@
 #pragma once
 
 #include "cli/clioptions.h"
+#include "cli/printsubcommand.h"
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ public:
     // Adds "print" with its "marks" subcommand to app.
     explicit PrintMarksCommand(CLI::App &app);
 
-    bool parsed() const { return m_marks->parsed(); }
+    bool parsed() const;
     // 0 when every class printed, 1 when a class was refused or the output
     // failed.
     int run() const;
@@ -29,6 +31,8 @@ private:
     PasswordOptions m_password;
     bool m_noCategories = false, m_noDescriptions = false, m_blankNames = false, m_pdf = false;
     std::vector<std::string> m_classes;
+    // The print subcommands kept in their own files.
+    std::vector<std::unique_ptr<PrintSubcommand>> m_more;
 };
 
 } // namespace vx::cli

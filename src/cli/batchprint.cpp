@@ -1,0 +1,122 @@
+#include "cli/batchprint.h"
+
+#include "cli/pdf/pdfmodule.h"
+#include "core/classstore.h"
+#include "core/password.h"
+#include "print/printfile.h"
+#include "settings/classfileparams.h"
+#include "settings/markformat.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+
+namespace vx::cli
+{
+
+// The PDF sink of the module that alone links Qt, loaded only for --pdf.
+class BatchPrintJob::Pdf
+{
+public:
+    bool load(const std::string &out, std::string &error)
+    {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const std::string path =
+            (ec ? std::string(".") : exe.parent_path().string()) + "/" + VELTRIX_PDF_MODULE;
+        void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            error = dlerror();
+            return false;
+        }
+        auto create = reinterpret_cast<PdfSinkCreate>(dlsym(handle, "vx_pdf_sink_create"));
+        m_destroy = reinterpret_cast<PdfSinkDestroy>(dlsym(handle, "vx_pdf_sink_destroy"));
+        if (!create || !m_destroy || !(m_sink = create(out.c_str()))) {
+            error = "the PDF printer cannot start";
+            return false;
+        }
+        return true;
+    }
+    // Qt leaves threads behind, so the module stays mapped.
+    ~Pdf()
+    {
+        if (m_sink)
+            m_destroy(m_sink);
+    }
+    PrintSink *sink() const { return m_sink; }
+
+private:
+    PdfSinkDestroy m_destroy = nullptr;
+    PrintSink *m_sink = nullptr;
+};
+
+void BatchPrintArgs::add(CLI::App *sub)
+{
+    sub->add_option("--date", date, "date text of the headers (default: today, as the options say)");
+    sub->add_option("--options", options, "options file (vxwin.ini)")->check(CLI::ExistingFile);
+    password.add(sub, "batch password for protected classes");
+    sub->add_option("--out", out, "file to write")->required();
+    sub->add_flag("--pdf", pdf, "write PDF instead of the print file");
+    sub->add_option("CLASSPATH", classes, "directory and class name, without extension")->required();
+}
+
+BatchPrintJob::BatchPrintJob() = default;
+BatchPrintJob::~BatchPrintJob() = default;
+
+bool BatchPrintJob::prepare(const BatchPrintArgs &args, const CLI::App &sub, bool plainFont)
+{
+    std::string error;
+    if (!args.options.empty() && !ReadCliOptions(args.options, opt, error)) {
+        std::cerr << error << '\n';
+        return false;
+    }
+    if (!args.password.resolve(m_password, error)) {
+        std::cerr << error << '\n';
+        return false;
+    }
+    work.showdec = opt.showdecdef;
+    work.MarkFormat = MarkFormatFor(work.showdec);
+    work.pwoption = opt.pwoptionondef;
+    state.PlainPrintFont = plainFont;
+    state.BatchPrinting = true;
+    state.BatchPassword = UpperCase(m_password);
+    state.PrintDate = sub.count("--date") ? args.date : DefaultPrintDate(opt.usesystemdate);
+    return true;
+}
+
+PrintSink *BatchPrintJob::openSink(const BatchPrintArgs &args)
+{
+    if (!args.pdf) {
+        m_file = std::make_unique<PrintFileSink>(args.out);
+        return m_file.get();
+    }
+    m_pdf = std::make_unique<Pdf>();
+    std::string error;
+    if (!m_pdf->load(args.out, error)) {
+        std::cerr << error << '\n';
+        return nullptr;
+    }
+    return m_pdf->sink();
+}
+
+BatchLoader BatchPrintJob::loader()
+{
+    return [this](const std::string &classpath, classrec &into) {
+        const std::filesystem::path cp(classpath);
+        const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
+        ClassNamingMessages named(msgs, cp.filename().string(), classpath);
+        return LoadClass(into, cp.filename().string(),
+                         BatchLoadParams(opt, dir, opt.pwoptionondef, m_password),
+                         named) == LoadOutcome::Loaded;
+    };
+}
+
+int BatchPrintJob::Status(const BatchResult &r, const PrintOutput &out, std::size_t skippedWithoutFault)
+{
+    if (!r.opened || out.failed())
+        return 1;
+    return r.skipped.size() > skippedWithoutFault ? 1 : 0;
+}
+
+} // namespace vx::cli
