@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 namespace vx::cli
 {
@@ -50,6 +51,24 @@ private:
     PdfSinkDestroy m_destroy = nullptr;
     PrintSink *m_sink = nullptr;
 };
+
+CLI::Validator PercentRange()
+{
+    return CLI::Validator(
+        [](std::string &text) -> std::string {
+            double v = 0;
+            std::size_t used = 0;
+            try {
+                v = std::stod(text, &used);
+            } catch (const std::exception &) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || !(v >= 0 && v <= 100))
+                return text + " is not a mark in the range 0 to 100";
+            return {};
+        },
+        "0..100");
+}
 
 void BatchPrintArgs::add(CLI::App *sub)
 {

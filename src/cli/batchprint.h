@@ -27,6 +27,9 @@ struct BatchPrintArgs {
     void add(CLI::App *sub);
 };
 
+// A mark in percent, 0 to 100; the message of a value outside names the range.
+CLI::Validator PercentRange();
+
 class BatchPrintJob
 {
 public:

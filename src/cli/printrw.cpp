@@ -18,9 +18,9 @@ public:
         m_sub
             ->add_option("--final-min", m_final,
                          "minimum final mark in percent, 0 to ignore (default: rwmark)")
-            ->check(CLI::Range(0.0, 100.0));
+            ->check(PercentRange());
         m_sub->add_option("--term-min", m_term, "minimum mark of the R/W term, 0 to ignore (default: rwmark)")
-            ->check(CLI::Range(0.0, 100.0));
+            ->check(PercentRange());
         m_args.add(m_sub);
     }
     bool parsed() const override { return m_sub->parsed(); }
