@@ -1,5 +1,7 @@
 #include "print/rwreport.h"
 
+#include "print/linetext.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -12,14 +14,6 @@ namespace
 int TermIndex(int term)
 {
     return std::clamp(term, 1, MaxTerms);
-}
-
-void WriteMark(PrintOutput &out, double v, const std::string &format, int width)
-{
-    if (v < 0)
-        out.write("__", width);
-    else
-        out.writeReal(v, format, width);
 }
 
 } // namespace
@@ -79,19 +73,14 @@ void PrintRwClass(PrintOutput &out, const classrec &c, const RwReportContext &ct
     const int students = std::clamp<int>(c.numofstudents, 0, MaxStudents);
     for (int i = 1; i <= students && !out.failed(); ++i) {
         const studentrec &s = c.students[i];
-        const std::string_view name =
-            std::string_view(s.name.str()).substr(0, static_cast<std::size_t>(nameWidth));
-        out.write(i, 2);
-        out.write(". ");
-        out.write(name);
-        out.write(std::string(
-            static_cast<std::size_t>(std::max(nameWidth + 1 - static_cast<int>(name.size()), 1)), ' '));
-        out.write(s.studnum, 7);
-        out.write(" ");
-        out.write(s.homeform, hflen);
-        WriteMark(out, s.termmarks[TermIndex(rwterm)], fmt, 5);
-        WriteMark(out, s.finalmark, fmt, 5);
-        out.write(IsRecommended(s, rwterm, ctx.minimums) ? "    R " : "    W ");
+        LineText line;
+        line.studentName(i, s.name.str(), nameWidth)
+            .add(s.studnum.str(), 7)
+            .add(" ")
+            .add(s.homeform.str(), hflen);
+        line.mark(s.termmarks[TermIndex(rwterm)], fmt, 5).mark(s.finalmark, fmt, 5);
+        line.add(IsRecommended(s, rwterm, ctx.minimums) ? "    R " : "    W ");
+        out.write(line.str());
         out.writeLn();
         out.PrintRuleLine(PageOrientation::Portrait, PrintSize::Medium);
     }

@@ -1,5 +1,6 @@
 #include "print/studentinforeport.h"
 
+#include "print/linetext.h"
 #include "settings/comments.h"
 
 #include <algorithm>
@@ -18,32 +19,23 @@ std::string Spaces(int n)
 
 // A column that is switched off keeps its place: spaces of its width, the
 // separator after it included, so the later columns stay under their headings.
-class ColumnWriter
+void Column(LineText &line, bool shown, std::string_view text, int width, int after)
 {
-public:
-    explicit ColumnWriter(PrintOutput &out) : m_out(out) {}
-    template <typename T> void text(bool shown, const T &value, int width, int after)
-    {
-        if (shown)
-            m_out.write(value, width);
-        else
-            m_out.write(Spaces(width));
-        m_out.write(Spaces(after));
-    }
-    void mark(bool shown, double v, const std::string &format, int width, int after)
-    {
-        if (!shown)
-            m_out.write(Spaces(width));
-        else if (v < 0)
-            m_out.write("__", width);
-        else
-            m_out.writeReal(v, format, width);
-        m_out.write(Spaces(after));
-    }
+    if (shown)
+        line.add(text, width);
+    else
+        line.spaces(width);
+    line.spaces(after);
+}
 
-private:
-    PrintOutput &m_out;
-};
+void MarkColumn(LineText &line, bool shown, double v, const std::string &format, int width, int after)
+{
+    if (shown)
+        line.mark(v, format, width);
+    else
+        line.spaces(width);
+    line.spaces(after);
+}
 
 } // namespace
 
@@ -83,31 +75,26 @@ void PrintStudentInfoClass(PrintOutput &out, const classrec &c, const StudentInf
 
     const int term = std::clamp<int>(c.currentterm, 1, MaxTerms);
     const int students = std::clamp<int>(c.numofstudents, 0, MaxStudents);
-    ColumnWriter col(out);
     for (int i = 1; i <= students && !out.failed(); ++i) {
         const studentrec &s = c.students[i];
-        const std::string_view name =
-            std::string_view(s.name.str()).substr(0, static_cast<std::size_t>(nameWidth));
-        out.write(i, 2);
-        out.write(". ");
-        out.write(name);
-        out.write(Spaces(std::max(nameWidth + 1 - static_cast<int>(name.size()), 1)));
-        col.text(show.studentNumber, s.studnum, 7, 1);
-        col.text(show.homeform, s.homeform, hflen, 1);
-        col.text(show.telephone, s.telephone, 12, 0);
-        col.text(show.absences, static_cast<int>(s.absences), 4, 2);
-        col.text(show.lates, static_cast<int>(s.lates), 4, 2);
-        col.mark(show.termMark, s.termmarks[term], fmt, 5, 1);
-        col.mark(show.finalMark, s.finalmark, fmt, 5, 2);
+        LineText line;
+        line.studentName(i, s.name.str(), nameWidth);
+        Column(line, show.studentNumber, s.studnum.str(), 7, 1);
+        Column(line, show.homeform, s.homeform.str(), hflen, 1);
+        Column(line, show.telephone, s.telephone.str(), 12, 0);
+        Column(line, show.absences, std::to_string(s.absences), 4, 2);
+        Column(line, show.lates, std::to_string(s.lates), 4, 2);
+        MarkColumn(line, show.termMark, s.termmarks[term], fmt, 5, 1);
+        MarkColumn(line, show.finalMark, s.finalmark, fmt, 5, 2);
+        out.write(line.str());
         out.writeLn();
         if (!show.comments)
             continue;
         for (int k = 1; k <= MaxComments; ++k) {
-            out.write(k);
-            out.write("-");
             const int number = s.comments[k];
-            if (number != -1)
-                out.write(CommentText(ctx.comments, number).value_or(std::string()));
+            const std::string text =
+                number == -1 ? std::string() : CommentText(ctx.comments, number).value_or("");
+            out.write(std::to_string(k) + "-" + text);
             out.writeLn();
         }
     }
