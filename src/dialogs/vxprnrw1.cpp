@@ -3,6 +3,7 @@
 #include "dialogs/batchprintfields.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -51,8 +52,12 @@ TFvxprnrw1::TFvxprnrw1(const AppState &state, QWidget *parent) : VxDialog(parent
         l->setTextFormat(Qt::PlainText);
         return l;
     };
-    QLabel *captions = sample("                                  Term  Final");
-    QLabel *bars = sample("                                 |      |");
+    // The captions stand over the marks of the samples, 30 characters in.
+    QLabel *captions = sample("Term  Final");
+    QLabel *bars = sample("     |      |");
+    const int indent = QFontMetrics(fixed).horizontalAdvance(QString(30, QLatin1Char(' ')));
+    captions->setIndent(indent);
+    bars->setIndent(indent);
     QLabel *sampleR = sample(" 1. Sample, Robin   1234  10A  78    81    R");
     QLabel *sampleW = sample(" 2. Example, Wes    5678  10B  52    60    W");
 
