@@ -3,7 +3,6 @@
 #include "dialogs/batchprintfields.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -46,20 +45,18 @@ TFvxprnrw1::TFvxprnrw1(const AppState &state, QWidget *parent) : VxDialog(parent
 
     // The samples line up as the printed report does.
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    auto sample = [&](const char *text) {
-        auto *l = new QLabel(QString::fromLatin1(text), this);
+    auto sample = [&](const QString &text) {
+        auto *l = new QLabel(text, this);
         l->setFont(fixed);
         l->setTextFormat(Qt::PlainText);
         return l;
     };
     // The captions stand over the marks of the samples, 30 characters in.
-    QLabel *captions = sample("Term  Final");
-    QLabel *bars = sample("     |      |");
-    const int indent = QFontMetrics(fixed).horizontalAdvance(QString(30, QLatin1Char(' ')));
-    captions->setIndent(indent);
-    bars->setIndent(indent);
-    QLabel *sampleR = sample(" 1. Sample, Robin   1234  10A  78    81    R");
-    QLabel *sampleW = sample(" 2. Example, Wes    5678  10B  52    60    W");
+    const QString lead(30, QLatin1Char(' '));
+    QLabel *captions = sample(lead + QStringLiteral("Term  Final"));
+    QLabel *bars = sample(lead + QStringLiteral("     |      |"));
+    QLabel *sampleR = sample(QStringLiteral(" 1. Sample, Robin   1234  10A  78    81    R"));
+    QLabel *sampleW = sample(QStringLiteral(" 2. Example, Wes    5678  10B  52    60    W"));
 
     const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, "BbOk");
     connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
