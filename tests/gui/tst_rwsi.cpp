@@ -112,6 +112,12 @@ class TestRwSi : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // No printer, whatever the machine has: a CUPS server that is not there.
+        qputenv("CUPS_SERVER", QFile::encodeName(dir.filePath("no-cups.sock")));
+    }
+
     void init()
     {
         app = AppState{};
@@ -308,6 +314,47 @@ private slots:
         QVERIFY(!PrintStudentInformation(app, msgs, print, *setup, reports, info, hooks({"A"})).opened);
         QCOMPARE(msgs.shown.size(), std::size_t(2));
         QVERIFY(loaded.empty());
+    }
+
+    // Without a printer and without Print to File, both commands ask for a
+    // PDF file once the classes are picked, and write the whole job into it.
+    void withoutAPrinterTheJobGoesToAPdfFile_data()
+    {
+        QTest::addColumn<bool>("rw");
+        QTest::newRow("recommended/write") << true;
+        QTest::newRow("student information") << false;
+    }
+
+    void withoutAPrinterTheJobGoesToAPdfFile()
+    {
+        QFETCH(bool, rw);
+        app.work.PrintToFile = false;
+        const QString pdf = dir.filePath(rw ? "rw.pdf" : "si.pdf");
+        QFile::remove(pdf);
+        TFvxprnrw1 explanation(app);
+        TFvxprnrw2 entry(app);
+        TFvxprnsi info(app);
+        ModalScript script;
+        if (rw)
+            script.then("Fvxprnrw1", [&](QDialog &d) { Click(d, "BbOk"); })
+                .then("Fvxprnrw2", [&](QDialog &d) { Click(d, "BbOk"); });
+        else
+            script.then("Fvxprnsi", [&](QDialog &d) { Click(d, "BbOk"); });
+        script.then("PdfFileDialog", [&](QDialog &d) {
+            QVERIFY(!pickerCaption.isEmpty()); // asked after the classes were picked
+            auto *name = d.findChild<QLineEdit *>("fileNameEdit");
+            name->selectAll();
+            QTest::keyClicks(name, pdf);
+            d.accept();
+        });
+        const MarksCommandHooks h = hooks({"A", "C"});
+        const std::vector<std::string> printed =
+            rw ? PrintRecommendedWrite(app, msgs, print, *setup, reports, explanation, entry, h).batch.printed
+               : PrintStudentInformation(app, msgs, print, *setup, reports, info, h).printed;
+        QCOMPARE(script.remaining(), 0);
+        QCOMPARE(printed, (std::vector<std::string>{"A", "C"}));
+        QVERIFY(ReadAll(pdf).startsWith("%PDF-"));
+        QVERIFY(!QFile::exists(printFile()));
     }
 
     void mainWindowItemsOpenTheDialogs()
