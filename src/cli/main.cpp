@@ -2,7 +2,6 @@
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
-#include "cli/printbargraph.h"
 #include "cli/printcmd.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
@@ -88,7 +87,6 @@ int main(int argc, char **argv)
     common(save, a.savePassword);
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
-    vx::cli::PrintBarGraphCommand bargraph(print.printCommand());
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -97,7 +95,5 @@ int main(int argc, char **argv)
     }
     if (print.parsed())
         return print.run();
-    if (bargraph.parsed())
-        return bargraph.run();
     return Run(a, save->parsed());
 }

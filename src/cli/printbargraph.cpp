@@ -1,7 +1,8 @@
-#include "cli/printbargraph.h"
-
+// veltrix-cli print bargraph: the printed bar chart of one class, as PDF.
+#include "cli/clioptions.h"
 #include "cli/pdf/pdfmodule.h"
 #include "cli/printcmd.h"
+#include "cli/printsubcommand.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
 #include "core/classstore.h"
@@ -18,7 +19,25 @@
 namespace vx::cli
 {
 
-PrintBarGraphCommand::PrintBarGraphCommand(CLI::App &print)
+namespace
+{
+
+class PrintBarGraph : public PrintSubcommand
+{
+public:
+    explicit PrintBarGraph(CLI::App &print);
+    bool parsed() const override { return m_cmd->parsed(); }
+    // 0 when printed, 1 when the class or the output failed, 2 without --pdf.
+    int run() const override;
+
+private:
+    CLI::App *m_cmd = nullptr;
+    std::string m_basis, m_date, m_options, m_out, m_class;
+    PasswordOptions m_password;
+    bool m_pdf = false;
+};
+
+PrintBarGraph::PrintBarGraph(CLI::App &print)
 {
     m_cmd = print.add_subcommand("bargraph", "the bar chart of the mark distribution of one class, as PDF");
     m_cmd->add_option("--basis", m_basis, "Term or Final (default: the options' statsprintdef; None is Term)")
@@ -31,7 +50,7 @@ PrintBarGraphCommand::PrintBarGraphCommand(CLI::App &print)
     m_cmd->add_option("CLASSPATH", m_class, "directory and class name, without extension")->required();
 }
 
-int PrintBarGraphCommand::run() const
+int PrintBarGraph::run() const
 {
     if (!m_pdf) {
         std::cerr << "print bargraph: the bar graph prints only as PDF; give --pdf\n";
@@ -82,6 +101,13 @@ int PrintBarGraphCommand::run() const
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+std::unique_ptr<PrintSubcommand> AddPrintBarGraph(CLI::App &print)
+{
+    return std::make_unique<PrintBarGraph>(print);
 }
 
 } // namespace vx::cli

@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <iostream>
@@ -34,37 +35,6 @@ std::string ProgramDirectory()
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-// The PDF sink from the module, unloaded again when done.
-class PdfPrinter
-{
-public:
-    bool load(const std::string &out, std::string &error)
-    {
-        m_handle = OpenPdfModule(error);
-        if (!m_handle)
-            return false;
-        auto create = reinterpret_cast<PdfSinkCreate>(dlsym(m_handle, "vx_pdf_sink_create"));
-        m_destroy = reinterpret_cast<PdfSinkDestroy>(dlsym(m_handle, "vx_pdf_sink_destroy"));
-        if (!create || !m_destroy || !(m_sink = create(out.c_str()))) {
-            error = "the PDF printer cannot start";
-            return false;
-        }
-        return true;
-    }
-    ~PdfPrinter()
-    {
-        if (m_sink)
-            m_destroy(m_sink);
-        // Qt leaves threads and handlers behind; the module stays mapped.
-    }
-    PrintSink *sink() const { return m_sink; }
-
-private:
-    void *m_handle = nullptr;
-    PdfSinkDestroy m_destroy = nullptr;
-    PrintSink *m_sink = nullptr;
-};
-
 // The texts of the choices, as the options accept them.
 template <typename Choice, std::size_t N> std::vector<std::string> Texts(const std::array<Choice, N> &choices)
 {
@@ -85,10 +55,29 @@ void *OpenPdfModule(std::string &error)
     return handle;
 }
 
+bool PdfPrinter::load(const std::string &out, std::string &error)
+{
+    void *handle = OpenPdfModule(error);
+    if (!handle)
+        return false;
+    auto create = reinterpret_cast<PdfSinkCreate>(dlsym(handle, "vx_pdf_sink_create"));
+    m_destroy = reinterpret_cast<PdfSinkDestroy>(dlsym(handle, "vx_pdf_sink_destroy"));
+    if (!create || !m_destroy || !(m_sink = create(out.c_str()))) {
+        error = "the PDF printer cannot start";
+        return false;
+    }
+    return true;
+}
+
+PdfPrinter::~PdfPrinter()
+{
+    if (m_sink)
+        m_destroy(m_sink);
+}
+
 PrintMarksCommand::PrintMarksCommand(CLI::App &app)
 {
-    m_print = app.add_subcommand("print", "print a report");
-    CLI::App *print = m_print;
+    CLI::App *print = app.add_subcommand("print", "print a report");
     print->require_subcommand(1);
     m_marks = print->add_subcommand("marks", "the marks printout of one class or several");
     m_marks->add_option("--size", m_size, "print size (default: the options' printsizedef)")
@@ -110,10 +99,22 @@ PrintMarksCommand::PrintMarksCommand(CLI::App &app)
     m_marks->add_option("--out", m_out, "file to write")->required();
     m_marks->add_flag("--pdf", m_pdf, "write PDF instead of the print file");
     m_marks->add_option("CLASSPATH", m_classes, "directory and class name, without extension")->required();
+    m_more.push_back(AddPrintRw(*print));
+    m_more.push_back(AddPrintStudentInfo(*print));
+    m_more.push_back(AddPrintBarGraph(*print));
+}
+
+bool PrintMarksCommand::parsed() const
+{
+    return m_marks->parsed() ||
+           std::any_of(m_more.begin(), m_more.end(), [](const auto &m) { return m->parsed(); });
 }
 
 int PrintMarksCommand::run() const
 {
+    for (const auto &m : m_more)
+        if (m->parsed())
+            return m->run();
     StderrMessages msgs;
     Options opt;
     std::string error;

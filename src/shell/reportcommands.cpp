@@ -9,6 +9,7 @@
 #include "dialogs/vxprncc.h"
 #include "platform/printchannel.h"
 #include "print/statistics.h"
+#include "shell/batchreportcommands.h"
 #include "shell/commands.h"
 #include "shell/vxmain.h"
 
@@ -217,6 +218,7 @@ void InstallReportCommands(CommandContext &ctx)
     window.setCommand(QStringLiteral("MnMarksMultipleClasses"), [&, hooks] {
         PrintMarksForMultipleClasses(app, msgs, print, setup, reports, marks, *hooks);
     });
+    InstallBatchReportCommands(ctx);
 }
 
 } // namespace vx

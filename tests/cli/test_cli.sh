@@ -346,6 +346,53 @@ for f in fifo.ini zero.ini; do
   check "print, options file $f" 1 limited "$cli" print marks --options "$work/$f" --out "$work/x.txt" "$work/MATH10"
 done
 
+# Recommended/Write: the R/W term 2 reached by SCI30 and SCI35, not by MATH10 (term 1), which is
+# skipped with its message without failing; a class that does not load fails the run
+printf '[class]\nrwterm=2\nrwmark=65\n' >"$work/rw.ini"
+check "print rw" 0 "$cli" print rw --options "$work/rw.ini" --term-min 0 --date x --out "$work/rw.txt" "$work/SCI30" "$work/MATH10" "$work/SCI35"
+has "print rw wrong term" "$work/err" "No R/W report for MATH10."
+has "print rw wrong term" "$work/err" "Wrong Term."
+has "print rw" "$work/rw.txt" "RECOMMENDED/WRITE REPORT"
+python3 - "$work/rw.txt" <<'EOF2' || fail=1
+import sys
+t = open(sys.argv[1], "rb").read()
+# two classes printed, one break between them: none after the skipped class
+if t.count(b"RECOMMENDED/WRITE REPORT") != 2 or t.count(b"\f") != 1:
+    print("FAIL print rw: classes or page breaks", t.count(b"RECOMMENDED/WRITE REPORT"), t.count(b"\f")); sys.exit(1)
+EOF2
+check "print rw, a class missing" 1 "$cli" print rw --options "$work/rw.ini" --out "$work/rw.txt" "$work/SCI30" "$work/NOSUCH"
+has "print rw, a class missing" "$work/err" "NOSUCH"
+has "print rw, the others print" "$work/rw.txt" "RECOMMENDED/WRITE REPORT"
+check "print rw, only wrong terms" 0 "$cli" print rw --out "$work/rw.txt" "$work/MATH10"
+for v in 150 -1 abc 100.5; do
+  check "print rw --final-min $v" 2 "$cli" print rw --final-min "$v" --out "$work/x.txt" "$work/SCI30"
+  has "print rw --final-min $v" "$work/err" "range 0 to 100"
+  check "print rw --term-min $v" 2 "$cli" print rw --term-min "$v" --out "$work/x.txt" "$work/SCI30"
+done
+check "print rw --final-min 64.9" 0 "$cli" print rw --options "$work/rw.ini" --final-min 64.9 --out "$work/x.txt" "$work/SCI30"
+# student information: every class, a page break between them
+check "print studentinfo" 0 "$cli" print studentinfo --date x --out "$work/si.txt" "$work/MATH10" "$work/SCI30"
+has "print studentinfo" "$work/si.txt" "STUDENT INFORMATION"
+has "print studentinfo" "$work/si.txt" "TELEPHONE   ABS  LATES TERM  FINAL"
+python3 - "$work/si.txt" <<'EOF2' || fail=1
+import sys
+t = open(sys.argv[1], "rb").read()
+if t.count(b"\f") != 1:
+    print("FAIL print studentinfo: page breaks", t.count(b"\f")); sys.exit(1)
+EOF2
+check "print studentinfo, columns off" 0 "$cli" print studentinfo --no-number --no-homeform --no-telephone --no-absences --no-lates --no-term --no-final --comments --date x --out "$work/si-off.txt" "$work/MATH10"
+has "print studentinfo, comments" "$work/si-off.txt" "5-"
+lacks "print studentinfo, columns off" "$work/si-off.txt" "555-0100"
+check "print studentinfo, a class missing" 1 "$cli" print studentinfo --out "$work/si.txt" "$work/NOSUCH" "$work/MATH10"
+has "print studentinfo, the others print" "$work/si.txt" "MATH10"
+check "print studentinfo, unknown flag" 2 "$cli" print studentinfo --no-names --out "$work/si.txt" "$work/MATH10"
+if "$cli" print marks --pdf --out "$work/probe.pdf" "$work/MATH10" >/dev/null 2>&1; then
+  check "print rw pdf" 0 "$cli" print rw --options "$work/rw.ini" --pdf --out "$work/rw.pdf" "$work/SCI30"
+  check "print studentinfo pdf" 0 "$cli" print studentinfo --pdf --out "$work/si.pdf" "$work/SCI30"
+  head -c 5 "$work/rw.pdf" | grep -q '%PDF-' || { echo "FAIL print rw pdf: not a PDF"; fail=1; }
+  head -c 5 "$work/si.pdf" | grep -q '%PDF-' || { echo "FAIL print studentinfo pdf: not a PDF"; fail=1; }
+fi
+
 check "no subcommand" 2 "$cli"
 check "unknown subcommand" 2 "$cli" frobnicate "$work/MATH10"
 check "missing class path" 2 "$cli" show
