@@ -515,7 +515,7 @@ LoadResult LoadClass(classrec &open, const std::string &N, const LoadParams &par
     int txtErr = 0, recErr = 0;
     {
         ClassLock lock;
-        if (int e = lock.acquire(dir, UpperCase(N), ClassLockWaitMs, {})) {
+        if (int e = lock.acquire(dir, UpperCase(N), params.lockWaitMs, {})) {
             if (e != EWOULDBLOCK)
                 return ShowNoSuchClass(m, OpenError(e, dir));
             ShowClassInUse(m, UpperCase(N));
@@ -777,7 +777,7 @@ SaveResult SaveClass(classrec &c, const std::string &targetName, const std::stri
     const std::string bkrFile = name + ".bkr", bktFile = name + ".bkt";
 
     ClassLock lock;
-    int e = lock.acquire(dir, name, ClassLockWaitMs, params.fault);
+    int e = lock.acquire(dir, name, params.lockWaitMs, params.fault);
     if (e == EWOULDBLOCK) {
         m.HideProgress();
         ShowClassInUse(m, name);

@@ -16,6 +16,9 @@
 namespace vx
 {
 
+// How long a load or save waits for another process's save of the class.
+constexpr int ClassLockWaitMs = 3000;
+
 // What loading needs from the settings and the caller.
 struct LoadParams {
     std::string directory;      // the class directory
@@ -29,6 +32,8 @@ struct LoadParams {
     double threshold = 0.0;
     bool batch = false; // batch printing: no message, no prompt
     std::string batchpassword;
+    // How long to wait for a save or load of the class by another program.
+    int lockWaitMs = ClassLockWaitMs;
     LoadParams();
 };
 
@@ -63,6 +68,7 @@ struct SaveParams {
     // system is asked when empty.
     std::function<std::optional<std::uintmax_t>(const std::string &)> freeSpace;
     FileFault fault;
+    int lockWaitMs = ClassLockWaitMs;
 };
 
 // The password a plain Save keeps: empty for a class without one.
@@ -96,9 +102,6 @@ int RecoverInterruptedSave(const std::string &directory, const std::string &N);
 // The same for every class of a directory that has leftovers, for readers
 // of its class list. Classes being saved by another process are skipped.
 void RecoverInterruptedSaves(const std::string &directory);
-
-// How long a load or save waits for another process's save of the class.
-constexpr int ClassLockWaitMs = 3000;
 
 // The mount point of the file system holding dir, as the disk-space message names it.
 std::string MountPointOf(const std::string &dir);

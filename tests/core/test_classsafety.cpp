@@ -71,6 +71,9 @@ SaveParams SaveIn(const std::string &dir, bool backup = false)
     p.directory = dir;
     p.classbackup = backup;
     p.random = []() { return 7u; };
+    // Racing processes queue on the lock; a loaded machine must not turn
+    // that wait into a refusal.
+    p.lockWaitMs = 120000;
     return p;
 }
 
@@ -79,6 +82,7 @@ LoadParams LoadFrom(const std::string &dir)
     LoadParams p;
     p.directory = dir;
     p.batch = true;
+    p.lockWaitMs = 120000;
     return p;
 }
 
@@ -297,7 +301,9 @@ TEST(ClassLock, SaveAndLoadWaitThenRefuse)
         const auto start = std::chrono::steady_clock::now();
         classrec c = Version(1);
         test::ScriptedMessages m;
-        EXPECT_FALSE(SaveClass(c, "K", "", SaveIn(d.str()), m));
+        SaveParams waitAsUsers = SaveIn(d.str());
+        waitAsUsers.lockWaitMs = ClassLockWaitMs;
+        EXPECT_FALSE(SaveClass(c, "K", "", waitAsUsers, m));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ClassLockWaitMs));
         EXPECT_EQ(m.texts(), std::vector<std::string>{"Class K is in use by another program."});
         EXPECT_FALSE(c.saved);
@@ -305,9 +311,12 @@ TEST(ClassLock, SaveAndLoadWaitThenRefuse)
         EXPECT_EQ(d.read("K.REC"), rec);
         EXPECT_EQ(d.read("K.TXT"), txt);
 
-        std::string message;
-        EXPECT_EQ(LoadedVersion(d.str(), "k", &message), -2);
-        EXPECT_EQ(message, "Class K is in use by another program.");
+        LoadParams load = LoadFrom(d.str());
+        load.lockWaitMs = ClassLockWaitMs;
+        classrec loaded;
+        test::ScriptedMessages lm;
+        EXPECT_EQ(LoadClass(loaded, "k", load, lm), LoadOutcome::Failed);
+        EXPECT_EQ(lm.texts(), std::vector<std::string>{"Class K is in use by another program."});
 
         // listing the directory leaves the running save alone
         RecoverInterruptedSaves(d.str());
