@@ -108,6 +108,33 @@ bool QtMessages::showBox(MessageKind kind, const std::string &text, DefaultButto
     return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
 }
 
+Answer QtMessages::AskYesNoCancel(const std::string &text, int helpContext)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(boxName);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(MessageText(text));
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Help);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    // Every button closes a message box; after Help the question is asked again.
+    int answer = box.exec();
+    while (answer == QMessageBox::Help) {
+        if (m_help)
+            m_help(helpContext);
+        answer = box.exec();
+    }
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    if (answer == QMessageBox::Yes)
+        return Answer::Yes;
+    return answer == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 void QtMessages::ShowProgress(const std::string &text)
 {
     m_mess->showText(ToQ(text));
