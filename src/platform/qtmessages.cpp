@@ -2,6 +2,7 @@
 
 #include "platform/qtext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -121,18 +122,20 @@ Answer QtMessages::AskYesNoCancel(const std::string &text, int helpContext)
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    // Every button closes a message box; after Help the question is asked again.
-    int answer = box.exec();
-    while (answer == QMessageBox::Help) {
+    QAbstractButton *help = box.button(QMessageBox::Help);
+    QObject::connect(help, &QAbstractButton::clicked, &box, [this, helpContext] {
         if (m_help)
             m_help(helpContext);
-        answer = box.exec();
-    }
+    });
+    // Help must not answer the question: when it closed the box, it is shown again.
+    do
+        box.exec();
+    while (box.clickedButton() == help);
     if (busy)
         QGuiApplication::restoreOverrideCursor();
-    if (answer == QMessageBox::Yes)
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
         return Answer::Yes;
-    return answer == QMessageBox::No ? Answer::No : Answer::Cancel;
+    return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Cancel;
 }
 
 void QtMessages::ShowProgress(const std::string &text)
