@@ -4,6 +4,7 @@
 #include "dialogs/vxmrkcmi.h"
 #include "platform/gridcontrol.h"
 #include "platform/qtext.h"
+#include "platform/qtmessages.h"
 #include "shell/maingrid.h"
 #include "shell/markcommands.h"
 #include "support/celltyping.h"
@@ -11,6 +12,7 @@
 #include "support/modalscript.h"
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -110,6 +112,7 @@ private slots:
     void deleteThenCancel();
     void deletingEveryMark();
     void totalClickRefreshesMainGrid();
+    void realQuestionBoxWhileLeavingTheCell();
 };
 
 void TstMarkInfo::opensWithEveryMark()
@@ -475,6 +478,43 @@ void TstMarkInfo::totalClickRefreshesMainGrid()
         QCOMPARE(main.text(r, 5).trimmed(), score < 0 ? QString("__") : QString::number(score));
     }
     QCOMPARE(f.st.cls.students[1].marks[2], 22.0);
+}
+
+// The question as the program shows it: a real box opened while Enter
+// leaves the total's cell, answered with the mouse; the cursor then goes on.
+void TstMarkInfo::realQuestionBoxWhileLeavingTheCell()
+{
+    AppState st;
+    test::fillClass(st.cls, 3);
+    test::addMark(st.cls, "T1", 50, {40, -1, 10});
+    test::addMark(st.cls, "T2", 20, {1, 2, 3});
+    st.work.showdec = false;
+    QtMessages messages;
+    TFvxmrkcmi d(st, messages);
+    QString asked;
+    ModalScript script;
+    script.then("Fvxmrkcmi", [&](QDialog &dlg) {
+        GridControl &g = grid(dlg);
+        g.setActiveCell(3, 2);
+        QLineEdit *e = test::cellEditor(g);
+        QVERIFY(e);
+        e->selectAll();
+        QTest::keyClicks(e, "100");
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(g.activeRow(), 4);
+        QCOMPARE(g.text(3, 2), QString("100"));
+        click(dlg, "BbOk");
+    });
+    script.then(QtMessages::boxName, [&](QDialog &box) {
+        asked = static_cast<QMessageBox &>(box).text();
+        static_cast<QMessageBox &>(box).button(QMessageBox::Yes)->click();
+    });
+    QVERIFY(d.changeMarkInfo(1, 2));
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(asked, QString("Scale marks to new total ?"));
+    QCOMPARE(scoresOn(st.cls, 1), (std::vector<double>{80, -1, 20}));
+    QCOMPARE(st.cls.marktotal[1], 100.0);
+    QVERIFY(!st.cls.saved);
 }
 
 QTEST_MAIN(TstMarkInfo)
