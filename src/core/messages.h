@@ -16,6 +16,9 @@ enum class MessageKind { Warning, Error, Information, Confirmation };
 // The button of a confirmation that Enter presses.
 enum class DefaultButton { Yes, No };
 
+// How a question that can be called off was answered.
+enum class Answer { Yes, No, Cancel };
+
 class Messages
 {
 public:
@@ -29,6 +32,13 @@ public:
     {
         (void)defaultButton;
         return ShowMessage(MessageKind::Confirmation, text);
+    }
+    // A question with Yes, No, Cancel and Help: Help opens the topic
+    // helpContext and leaves the question open; Escape is Cancel.
+    virtual Answer AskYesNoCancel(const std::string &text, int helpContext)
+    {
+        (void)helpContext;
+        return Confirm(text, DefaultButton::Yes) ? Answer::Yes : Answer::No;
     }
     // The message window: shown and repainted at once, hidden by HideProgress.
     virtual void ShowProgress(const std::string &text) = 0;

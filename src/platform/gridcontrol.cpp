@@ -138,7 +138,7 @@ void GridControl::closeOpenEditor()
 {
     if (!m_editor || !m_editView)
         return;
-    QLineEdit *e = m_editor;
+    QWidget *e = m_editor;
     emit static_cast<GridDelegate *>(m_editView->itemDelegate())
         ->closeEditor(e, QAbstractItemDelegate::NoHint);
     m_editor = nullptr;
@@ -484,6 +484,9 @@ void GridControl::setText(int row, int col, const QString &text)
         return;
     m_model->at(row - 1, col - 1).text = text;
     m_model->touched(row - 1, col - 1, row - 1, col - 1);
+    // An editor open on the cell shows what was set, not what was typed.
+    if (m_editor && m_editView && m_editRow == row - 1 && m_editCol == col - 1)
+        m_editView->itemDelegate()->setEditorData(m_editor, m_model->index(row - 1, col - 1));
 }
 
 QString GridControl::text(int row, int col) const
@@ -571,6 +574,22 @@ void GridControl::setWholeNumber(const CellRange &r, int min, int max)
     k->min = min;
     k->max = max;
     forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+void GridControl::setDropDown(const CellRange &r, const QStringList &items)
+{
+    auto k = std::make_shared<GridCellKind>();
+    k->kind = CellKind::List;
+    k->items = items;
+    forRange(r, [&](GridCell &c) { c.kind = k; });
+}
+
+int GridControl::dropDownIndex(int row, int col) const
+{
+    if (!inRange(row, col))
+        return -1;
+    const GridCell &c = m_model->at(row - 1, col - 1);
+    return c.kind->kind == CellKind::List ? int(c.kind->items.indexOf(c.text)) : -1;
 }
 
 GridControl::CellKind GridControl::cellKind(int row, int col) const
@@ -700,12 +719,13 @@ void GridControl::focusEditor()
         return;
     }
     m_editor->setFocus(Qt::OtherFocusReason);
-    m_editor->selectAll();
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor.data()))
+        line->selectAll();
 }
 
 bool GridControl::commitEdit()
 {
-    QLineEdit *e = m_editor;
+    QWidget *e = m_editor;
     if (!e)
         return true;
     m_refused = false;
@@ -906,7 +926,7 @@ bool GridControl::eventFilter(QObject *watched, QEvent *event)
             if (cur.isValid() && !t.isEmpty() && t[0].isPrint() &&
                 m_model->editable(cur.row(), cur.column())) {
                 viewFor(cur.row(), cur.column())->edit(cur);
-                if (QLineEdit *e = m_editor)
+                if (QWidget *e = m_editor)
                     QCoreApplication::sendEvent(e, event);
                 return true;
             }

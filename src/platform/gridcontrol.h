@@ -47,7 +47,7 @@ public:
     enum class EnterAction { MoveDown, NextRowFirstColumn };
     enum class Selection { ActiveCell, Rows };
     enum class Align { Left, Centre, Right };
-    enum class CellKind { Static, Edit, Number, Whole };
+    enum class CellKind { Static, Edit, Number, Whole, List };
     using KeyFilter = std::function<bool(QChar)>;
 
     // One header line of a printed page, split into its three parts.
@@ -149,6 +149,12 @@ public:
     void setEditText(const CellRange &r, int maxLength, QValidator *validator);
     void setNumber(const CellRange &r, int decimals, double min, double max);
     void setWholeNumber(const CellRange &r, int min, int max);
+    // A drop-down cell: its text is one of items, picked from the list and
+    // never typed. The pick is reported through changed() at once.
+    void setDropDown(const CellRange &r, const QStringList &items);
+    // Where the cell's text stands among its drop-down items; -1 when it
+    // is not one of them or the cell is no drop-down.
+    int dropDownIndex(int row, int col) const;
     CellKind cellKind(int row, int col) const;
     void setAlignment(const CellRange &r, Align a);
     Align alignment(int row, int col) const;
@@ -242,7 +248,7 @@ private:
     GridView *m_top = nullptr;
     GridView *m_left = nullptr;
     GridView *m_corner = nullptr;
-    QPointer<QLineEdit> m_editor; // the one open cell editor
+    QPointer<QWidget> m_editor; // the one open cell editor: a line edit, or a drop-down
     QPointer<QAbstractItemView> m_editView;
     int m_editRow = -1, m_editCol = -1;
     bool m_refused = false;

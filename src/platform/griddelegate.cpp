@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,6 +64,19 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
                                     const QModelIndex &idx) const
 {
     const GridCellKind &k = *m_model->at(idx.row(), idx.column()).kind;
+    if (k.kind == GridControl::CellKind::List) {
+        auto *box = new QComboBox(parent);
+        box->setFont(m_grid->gridFont());
+        box->addItems(k.items);
+        box->setFocusPolicy(Qt::StrongFocus);
+        // A pick is an edit of its own: it reaches the model at once.
+        QObject::connect(box, &QComboBox::activated, box, [grid = m_grid] { grid->commitEdit(); });
+        m_grid->m_editor = box;
+        m_grid->m_editView = qobject_cast<QAbstractItemView *>(parent->parentWidget());
+        m_grid->m_editRow = idx.row();
+        m_grid->m_editCol = idx.column();
+        return box;
+    }
     auto *e = new QLineEdit(parent);
     QObject::connect(e, &QLineEdit::textEdited, e, [e] { e->setProperty(EditedProperty, true); });
     e->setFrame(false);
@@ -79,7 +93,8 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case GridControl::CellKind::Whole:
         e->setValidator(new NumberValidator(k.decimals, k.min, k.max, e));
         break;
-    case GridControl::CellKind::Static: break;
+    case GridControl::CellKind::Static:
+    case GridControl::CellKind::List: break;
     }
     m_grid->m_editor = e;
     m_grid->m_editView = qobject_cast<QAbstractItemView *>(parent->parentWidget());
@@ -90,6 +105,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &idx) const
 {
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentIndex(box->findText(m_model->at(idx.row(), idx.column()).text, Qt::MatchExactly));
+        return;
+    }
     auto *e = static_cast<QLineEdit *>(editor);
     e->setText(m_model->at(idx.row(), idx.column()).text);
     clearEdited(e);
@@ -98,6 +117,15 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &idx) const
 
 void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &idx) const
 {
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        QString &text = m_model->at(idx.row(), idx.column()).text;
+        if (box->currentIndex() < 0 || box->currentText() == text)
+            return;
+        text = box->currentText();
+        m_model->touched(idx.row(), idx.column(), idx.row(), idx.column());
+        m_grid->editCommitted(idx.row(), idx.column());
+        return;
+    }
     auto *e = static_cast<QLineEdit *>(editor);
     if (!wasEdited(e))
         return;
@@ -148,6 +176,23 @@ void GridDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const 
 
 bool GridDelegate::eventFilter(QObject *obj, QEvent *ev)
 {
+    if (auto *box = qobject_cast<QComboBox *>(obj); box && ev->type() == QEvent::KeyPress) {
+        // The grid's keys move between cells; Alt+Down, F4 and typed keys
+        // stay with the list.
+        auto *ke = static_cast<QKeyEvent *>(ev);
+        if (m_grid->m_ownerKeys.contains(ke->key())) {
+            emit m_grid->keyPressed(ke->key());
+            return true;
+        }
+        if (m_grid->dialogKey(ke, false))
+            return true;
+        const bool opensList = ke->modifiers() & Qt::AltModifier;
+        if (GridControl::isNavigationKey(ke->key()) && !opensList) {
+            m_grid->navigate(ke->key(), ke->modifiers());
+            return true;
+        }
+        return false;
+    }
     auto *e = qobject_cast<QLineEdit *>(obj);
     if (e && ev->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(ev);

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QValidator>
 
 #include <memory>
@@ -24,6 +25,7 @@ struct GridCellKind {
     double min = 0, max = 0;
     QPointer<QValidator> validator;
     GridControl::KeyFilter filter;
+    QStringList items; // of a drop-down
 };
 
 // The kind of a cell nobody set one for: free text.

@@ -2,6 +2,7 @@
 
 #include "platform/qtext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -106,6 +107,35 @@ bool QtMessages::showBox(MessageKind kind, const std::string &text, DefaultButto
     if (busy)
         QGuiApplication::restoreOverrideCursor();
     return kind != MessageKind::Confirmation || answer == QMessageBox::Yes;
+}
+
+Answer QtMessages::AskYesNoCancel(const std::string &text, int helpContext)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setObjectName(boxName);
+    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    box.setText(MessageText(text));
+    box.setIcon(QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::Help);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    QAbstractButton *help = box.button(QMessageBox::Help);
+    QObject::connect(help, &QAbstractButton::clicked, &box, [this, helpContext] {
+        if (m_help)
+            m_help(helpContext);
+    });
+    // Help must not answer the question: when it closed the box, it is shown again.
+    do
+        box.exec();
+    while (box.clickedButton() == help);
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Answer::Yes;
+    return box.clickedButton() == box.button(QMessageBox::No) ? Answer::No : Answer::Cancel;
 }
 
 void QtMessages::ShowProgress(const std::string &text)

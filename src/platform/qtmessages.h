@@ -36,6 +36,7 @@ public:
 
     bool ShowMessage(MessageKind kind, const std::string &text) override;
     bool Confirm(const std::string &text, DefaultButton defaultButton) override;
+    Answer AskYesNoCancel(const std::string &text, int helpContext) override;
     void ShowProgress(const std::string &text) override;
     void HideProgress() override;
     std::optional<std::string> PromptPassword(const std::string &classname) override;
@@ -43,6 +44,8 @@ public:
 
     // The class password dialog; without one every prompt is cancelled.
     void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
+    // What a box's Help button opens; without it Help shows nothing.
+    void setHelpHandler(std::function<void(int context)> help) { m_help = std::move(help); }
     TFvxmess *messageWindow() const { return m_mess; }
 
     // The object name every box carries, so tests can find it.
@@ -53,6 +56,7 @@ private:
 
     TFvxmess *m_mess;
     PasswordPrompt m_prompt;
+    std::function<void(int)> m_help;
     int m_busy = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "core/droplowest.h"
 #include "core/messages.h"
 #include "dialogs/vxmrkcat.h"
+#include "dialogs/vxmrkcmi.h"
 #include "dialogs/vxmrkcsm.h"
 #include "dialogs/vxmrkdlm.h"
 #include "dialogs/vxmrkdm.h"
@@ -104,6 +105,23 @@ void MnDeleteMarkClick(CommandContext &ctx)
     }
 }
 
+void OpenChangeMarkInfo(CommandContext &ctx, int mark, int field)
+{
+    const classrec &c = ctx.st.cls;
+    if (!c.classopen || c.numofmarks <= 0)
+        return;
+    const int col = field == 2 ? TFvxmrkcmi::TotalCol : TFvxmrkcmi::NameCol;
+    if (dialog<TFvxmrkcmi>(ctx, "Fvxmrkcmi").changeMarkInfo(mark, col)) {
+        refreshAfterChange(ctx);
+        ctx.main.updateCommands();
+    }
+}
+
+void MnChangeMarkInfoClick(CommandContext &ctx)
+{
+    OpenChangeMarkInfo(ctx, 1, 1);
+}
+
 void DropLowestMark(CommandContext &ctx)
 {
     classrec &c = ctx.st.cls;
@@ -139,6 +157,7 @@ void InstallMarkCommands(CommandContext &ctx)
     dialog<TFvxmrkemc>(ctx, "Fvxmrkemc");
     dialog<TFvxmrkcsm>(ctx, "Fvxmrkcsm");
     dialog<TFvxmrkdlm>(ctx, "Fvxmrkdlm");
+    dialog<TFvxmrkcmi>(ctx, "Fvxmrkcmi");
     ctx.main.setCommand("MnEnterMarks", [&ctx] { EnterMarks(ctx); });
     ctx.main.setCommand("MnChangeMarks", [&ctx] { OpenChangeStudentMark(ctx, 1, 1); });
     ctx.main.setCommand("MnDeleteMark", [&ctx] { MnDeleteMarkClick(ctx); });
@@ -147,8 +166,11 @@ void InstallMarkCommands(CommandContext &ctx)
     ctx.main.setCommand("MnChangeMarkCategory", [&ctx] { OpenMarkCategories(ctx, 1, 1); });
     QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::markCategory, &ctx.main,
                      [&ctx](int category, int field) { OpenMarkCategories(ctx, category, field); });
+    ctx.main.setCommand("MnChangeMarkInfo", [&ctx] { MnChangeMarkInfoClick(ctx); });
     QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeStudentMark, &ctx.main,
                      [&ctx](int position, int mark) { OpenChangeStudentMark(ctx, position, mark); });
+    QObject::connect(MainGridOf(ctx).clicks(), &MainGridClicks::changeMarkInfo, &ctx.main,
+                     [&ctx](int mark, int field) { OpenChangeMarkInfo(ctx, mark, field); });
 }
 
 } // namespace vx

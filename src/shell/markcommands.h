@@ -23,6 +23,12 @@ void OpenChangeStudentMark(CommandContext &ctx, int position, int mark);
 // deleted and kept.
 void MnDeleteMarkClick(CommandContext &ctx);
 
+// Change Mark Information on mark `mark` (1..numofmarks), on its name
+// (field 1) or its total (field 2); the menu opens it on the first mark's
+// name. Refreshes the main window and its commands after a change.
+void OpenChangeMarkInfo(CommandContext &ctx, int mark, int field);
+void MnChangeMarkInfoClick(CommandContext &ctx);
+
 // Drop Lowest Mark: blanks every student's lowest score in the category
 // chosen, once the list of its marks is confirmed.
 void DropLowestMark(CommandContext &ctx);

@@ -26,6 +26,8 @@ Program::~Program()
 {
     if (m_screen)
         m_screen->setPasswordPrompt({});
+    if (m_screen)
+        m_screen->setHelpHandler({});
     m_shell.reset();
     m_commands.reset();
 }
@@ -46,6 +48,10 @@ void Program::createWindows(TFvxmain &w)
                 if (help)
                     help->showContext(context);
             });
+        });
+        m_screen->setHelpHandler([help](int context) {
+            if (help)
+                help->showContext(context);
         });
     }
     InstallCommands(*m_commands);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -47,6 +48,16 @@ QLineEdit *editor(GridControl &g)
     for (QLineEdit *e : g.findChildren<QLineEdit *>())
         if (e->parentWidget() && qobject_cast<QAbstractItemView *>(e->parentWidget()->parentWidget()))
             return e;
+    return nullptr;
+}
+
+// The open drop-down of a cell, once the ones closed before it are gone.
+QComboBox *dropDown(GridControl &g)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QComboBox *b : g.findChildren<QComboBox *>())
+        if (b->isVisible())
+            return b;
     return nullptr;
 }
 
@@ -99,6 +110,8 @@ private slots:
     void changedAfterEveryEditBeforeLeaving();
     void lockedAndReadOnlyCellsCannotBeEdited();
     void ownerKeysReachTheDialog();
+    void dropDownPicksFromItsList();
+    void textSetReachesTheOpenEditor();
     void frozenPartsStayInViewWhenScrolled();
     void hiddenColumnsAreSkipped();
     void tabSeparatedRow();
@@ -590,6 +603,57 @@ void TestGridControl::ownerKeysReachTheDialog()
     g->setLocked(CellRange::cell(1, 1), true);
     QTest::keyClick(g->mainView(), Qt::Key_F6);
     QCOMPARE(keys.size(), 2);
+}
+
+void TestGridControl::dropDownPicksFromItsList()
+{
+    auto g = makeGrid(3, 2, GridControl::EditMode::Permanent);
+    g->setDropDown(CellRange::block(1, 2, 3, 2), {"1-A", "2-B", "3-C"});
+    g->setText(1, 2, QStringLiteral("2-B"));
+    g->setText(2, 2, QStringLiteral("9-Z"));
+    QCOMPARE(g->cellKind(1, 2), GridControl::CellKind::List);
+    QCOMPARE(g->dropDownIndex(1, 2), 1);
+    QCOMPARE(g->dropDownIndex(2, 2), -1); // not one of the items
+    QCOMPARE(g->dropDownIndex(1, 1), -1); // no drop-down
+    QStringList events;
+    connect(g.get(), &GridControl::changed, g.get(), [&](int r, int c) {
+        events << QStringLiteral("changed %1,%2 %3").arg(r).arg(c).arg(g->text(r, c));
+    });
+    g->setActiveCell(1, 2);
+    auto *box = dropDown(*g);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->currentIndex(), 1);
+    QVERIFY(!editor(*g)); // no text to type into
+    // A typed key picks the item it starts, reported at once.
+    QTest::keyClicks(box, QStringLiteral("3"));
+    QCOMPARE(events, QStringList{"changed 1,2 3-C"});
+    QCOMPARE(g->dropDownIndex(1, 2), 2);
+    // Arrows and Enter move between cells; leaving is no further change.
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(g->activeRow(), 2);
+    QCOMPARE(g->text(1, 2), QStringLiteral("3-C"));
+    QCOMPARE(events.size(), 1);
+    box = dropDown(*g);
+    QVERIFY(box);
+    QCOMPARE(box->currentIndex(), -1);
+    // What the program sets shows in the open list.
+    g->setText(2, 2, QStringLiteral("1-A"));
+    QCOMPARE(box->currentIndex(), 0);
+    QCOMPARE(events.size(), 1);
+}
+
+void TestGridControl::textSetReachesTheOpenEditor()
+{
+    auto g = makeGrid(2, 2, GridControl::EditMode::Permanent);
+    g->setActiveCell(1, 1);
+    type(*g, QStringLiteral("typed"));
+    // A value the owner refuses is put back while the cell is still open.
+    g->setText(1, 1, QStringLiteral("kept"));
+    QCOMPARE(editor(*g)->text(), QStringLiteral("kept"));
+    QSignalSpy changed(g.get(), &GridControl::changed);
+    QVERIFY(g->commitEdit());
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(g->text(1, 1), QStringLiteral("kept"));
 }
 
 void TestGridControl::frozenPartsStayInViewWhenScrolled()

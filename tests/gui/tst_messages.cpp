@@ -22,6 +22,8 @@ private slots:
     void boxes();
     void enterPressesTheDefaultButton_data();
     void enterPressesTheDefaultButton();
+    void questionWithCancelAndHelp_data();
+    void questionWithCancelAndHelp();
     void messageWindow();
     void busyCursorNests();
     void passwordPrompt();
@@ -124,6 +126,54 @@ void TestMessages::enterPressesTheDefaultButton()
     QVERIFY(!script.timedOut());
     QCOMPARE(seenDefault, defaultButton);
     QCOMPARE(result, answer);
+}
+
+void TestMessages::questionWithCancelAndHelp_data()
+{
+    QTest::addColumn<QString>("keys"); // pressed in turn: a button's name, or Escape
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("helpShown");
+    QTest::newRow("yes") << "Yes" << int(Answer::Yes) << 0;
+    QTest::newRow("no") << "No" << int(Answer::No) << 0;
+    QTest::newRow("cancel") << "Cancel" << int(Answer::Cancel) << 0;
+    QTest::newRow("escape is cancel") << "Escape" << int(Answer::Cancel) << 0;
+    QTest::newRow("help, then no") << "Help No" << int(Answer::No) << 1;
+    QTest::newRow("help twice, then yes") << "Help Help Yes" << int(Answer::Yes) << 2;
+}
+
+void TestMessages::questionWithCancelAndHelp()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, answer);
+    QFETCH(int, helpShown);
+    QtMessages m;
+    std::vector<int> contexts;
+    m.setHelpHandler([&](int context) { contexts.push_back(context); });
+    QStringList buttons;
+    ModalScript script;
+    const QStringList presses = keys.split(' ');
+    for (const QString &press : presses)
+        script.then(QtMessages::boxName, [&buttons, press](QDialog &d) {
+            auto *box = qobject_cast<QMessageBox *>(&d);
+            QVERIFY(box);
+            QCOMPARE(box->text(), QString("Scale marks to\nnew total ?"));
+            buttons.clear();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text().remove('&');
+            if (press == "Escape") {
+                QTest::keyClick(box, Qt::Key_Escape);
+                return;
+            }
+            for (QAbstractButton *b : box->buttons())
+                if (b->text().remove('&') == press)
+                    b->click();
+        });
+    QCOMPARE(int(m.AskYesNoCancel("Scale marks to\rnew total ?", 8030)), answer);
+    QCOMPARE(script.remaining(), 0);
+    QVERIFY(!script.timedOut());
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Cancel", "Help", "No", "Yes"}));
+    QCOMPARE(contexts, std::vector<int>(size_t(helpShown), 8030));
 }
 
 void TestMessages::messageWindow()

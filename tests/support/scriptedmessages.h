@@ -19,11 +19,14 @@ public:
         std::string text;
         // What Enter would have pressed; plain confirmations default to Yes.
         DefaultButton defaultButton = DefaultButton::Yes;
+        // The Help button's topic of a question that can be called off.
+        int helpContext = 0;
     };
 
     std::vector<Shown> shown;
     std::vector<std::string> progress; // every progress text, in order
     std::deque<bool> answers;          // for confirmations; empty => defaultAnswer
+    std::deque<Answer> choices;        // for Yes/No/Cancel questions; empty => answers
     bool defaultAnswer = true;
     std::deque<std::optional<std::string>> passwords;
     std::vector<std::string> passwordPrompts;
@@ -36,6 +39,18 @@ public:
     bool Confirm(const std::string &text, DefaultButton defaultButton) override
     {
         return record(MessageKind::Confirmation, text, defaultButton);
+    }
+    Answer AskYesNoCancel(const std::string &text, int helpContext) override
+    {
+        if (choices.empty()) {
+            const bool yes = record(MessageKind::Confirmation, text, DefaultButton::Yes);
+            shown.back().helpContext = helpContext;
+            return yes ? Answer::Yes : Answer::No;
+        }
+        shown.push_back({MessageKind::Confirmation, text, DefaultButton::Yes, helpContext});
+        const Answer a = choices.front();
+        choices.pop_front();
+        return a;
     }
     bool record(MessageKind kind, const std::string &text, DefaultButton defaultButton)
     {
