@@ -59,12 +59,22 @@ void MnNewTermClick(CommandContext &ctx)
         refreshAfterChange(ctx);
 }
 
+void PanTermClick(CommandContext &ctx)
+{
+    MnNewTermClick(ctx);
+}
+
 void OpenChangeTermWeight(CommandContext &ctx, int term)
 {
     if (!ctx.st.cls.classopen)
         return;
     if (weightDialog(ctx).changeWeights(term))
         refreshAfterChange(ctx);
+}
+
+void MnChangeTermWeightClick(CommandContext &ctx)
+{
+    OpenChangeTermWeight(ctx, 1);
 }
 
 void OpenChangeTermMark(CommandContext &ctx, int position, int term)
@@ -77,15 +87,20 @@ void OpenChangeTermMark(CommandContext &ctx, int position, int term)
         refreshAfterChange(ctx);
 }
 
+void MnChangeTermMarkClick(CommandContext &ctx)
+{
+    OpenChangeTermMark(ctx, 1, 1);
+}
+
 void InstallTermCommands(CommandContext &ctx)
 {
     newTermDialog(ctx);
     weightDialog(ctx);
     termMarkDialog(ctx);
     ctx.main.setCommand("MnNewTerm", [&ctx] { MnNewTermClick(ctx); });
-    ctx.main.setPanelCommand("PanTerm", [&ctx] { MnNewTermClick(ctx); });
-    ctx.main.setCommand("MnChangeTermWeight", [&ctx] { OpenChangeTermWeight(ctx, 1); });
-    ctx.main.setCommand("MnChangeTermMark", [&ctx] { OpenChangeTermMark(ctx, 1, 1); });
+    ctx.main.setPanelCommand("PanTerm", [&ctx] { PanTermClick(ctx); });
+    ctx.main.setCommand("MnChangeTermWeight", [&ctx] { MnChangeTermWeightClick(ctx); });
+    ctx.main.setCommand("MnChangeTermMark", [&ctx] { MnChangeTermMarkClick(ctx); });
     const MainGridClicks *clicks = MainGridOf(ctx).clicks();
     QObject::connect(clicks, &MainGridClicks::changeTermWeight, &ctx.main,
                      [&ctx](int term) { OpenChangeTermWeight(ctx, term); });

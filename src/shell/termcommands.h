@@ -12,15 +12,20 @@ struct CommandContext;
 void InstallTermCommands(CommandContext &ctx);
 
 // New Term: refreshes the main window and its commands when a term was
-// started.
+// started. The term panel does the same while a class is open.
 void MnNewTermClick(CommandContext &ctx);
+void PanTermClick(CommandContext &ctx);
 
 // Change Term Weight on term `term` (1..numofterms); refreshes when
 // weights were changed.
 void OpenChangeTermWeight(CommandContext &ctx, int term);
+// The menu's: on term 1.
+void MnChangeTermWeightClick(CommandContext &ctx);
 
 // Change Term Mark on display position `position` and term `term`
 // (1..currentterm); refreshes when term marks were changed.
 void OpenChangeTermMark(CommandContext &ctx, int position, int term);
+// The menu's: on the first student, term 1.
+void MnChangeTermMarkClick(CommandContext &ctx);
 
 } // namespace vx
