@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace vx;
@@ -118,6 +119,8 @@ private slots:
     void newTermShowsTheGridWithoutMarks();
     void termWeightDialogOpensOnItsTerm_data();
     void termWeightDialogOpensOnItsTerm();
+    void everyTermWeightIsInView_data();
+    void everyTermWeightIsInView();
     void termWeightZero();
     void termMarkDialogOpensOnItsCell_data();
     void termMarkDialogOpensOnItsCell();
@@ -309,6 +312,35 @@ void TstTerms::termWeightDialogOpensOnItsTerm()
     QVERIFY(f.msgs.shown.empty());
     QCOMPARE(f.refreshes, 0);
     QVERIFY(f.st.cls.saved);
+}
+
+void TstTerms::everyTermWeightIsInView_data()
+{
+    QTest::addColumn<int>("terms");
+    QTest::newRow("3 terms") << 3;
+    QTest::newRow("10 terms") << 10;
+}
+
+// The weights grid has no scroll bars: every term's row must be in view.
+void TstTerms::everyTermWeightIsInView()
+{
+    QFETCH(int, terms);
+    TermsFixture f(2);
+    f.st.cls.numofterms = static_cast<int16_t>(terms);
+    ModalScript script;
+    script.then("Fvxmrkctw", [&](QDialog &d) {
+        GridControl &g = grid(d, "GridTermWeights");
+        QCOMPARE(g.maxRows(), terms);
+        QTableView *v = g.mainView();
+        const QRect shown = v->viewport()->rect();
+        for (int col = 0; col < 2; ++col) {
+            const QRect last = v->visualRect(v->model()->index(terms - 1, col));
+            QVERIFY2(shown.contains(last), qPrintable(QString("row %1, column %2").arg(terms).arg(col + 1)));
+        }
+        click(d, "BbCancel");
+    });
+    f.main->action("MnChangeTermWeight")->trigger();
+    QCOMPARE(script.remaining(), 0);
 }
 
 // Weight 0 for term 2: the final mark is term 1's mark alone.
