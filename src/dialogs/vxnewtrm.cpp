@@ -30,7 +30,7 @@ TFvxnewtrm::TFvxnewtrm(QWidget *parent) : VxDialog(parent)
     top->addWidget(preserve);
     top->addStretch();
     top->addLayout(bb.row());
-    setMinimumWidth(420);
+    setMinimumWidth(540);
 }
 
 bool TFvxnewtrm::confirmStart(int term)
