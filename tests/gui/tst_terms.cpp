@@ -239,6 +239,8 @@ void TstTerms::newTermShowsTheGridWithoutMarks()
     QVERIFY(!c.saved);
     for (int i = 1; i <= MaxStudents; ++i)
         QCOMPARE(c.students[i].termmarks[3], NoValue);
+    // Kept from term 2's calculation until a mark of term 3 brings another.
+    QVERIFY(qAbs(c.students[1].finalmark - 74) < 1e-9);
     QCOMPARE(f.shown(2, 1), QString("STUDENT NAME"));
     QCOMPARE(f.columns().M, 0);
     for (int col = 4; col <= 10; ++col) {
