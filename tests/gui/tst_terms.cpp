@@ -5,6 +5,7 @@
 #include "dialogs/vxmrkctw.h"
 #include "dialogs/vxnewtrm.h"
 #include "platform/gridcontrol.h"
+#include "settings/markformat.h"
 #include "shell/maingrid.h"
 #include "support/celltyping.h"
 #include "support/markfixture.h"
@@ -453,28 +454,34 @@ void TstTerms::termMarkDialogOpensOnItsCell()
 
 void TstTerms::typedTermMarks_data()
 {
+    QTest::addColumn<bool>("decimals");
     QTest::addColumn<QString>("how");
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("term1Shown");
     QTest::addColumn<QString>("finalShown");
-    QTest::newRow("-1 typed is blank") << "-1" << -1.0 << "__"
+    QTest::newRow("-1 typed is blank") << false << "-1" << -1.0 << "__"
                                        << "82";
-    QTest::newRow("0 typed counts") << "0" << 0.0 << "0"
+    QTest::newRow("0 typed counts") << false << "0" << 0.0 << "0"
                                     << "41";
-    QTest::newRow("Clear Mark") << "button" << -1.0 << "__"
+    QTest::newRow("Clear Mark") << false << "button" << -1.0 << "__"
                                 << "82";
-    QTest::newRow("Delete key") << "delete" << -1.0 << "__"
+    QTest::newRow("Delete key") << false << "delete" << -1.0 << "__"
                                 << "82";
+    QTest::newRow("one decimal with Decimal Marks") << true << "68.4" << 68.4 << "68.4"
+                                                    << "75.2";
 }
 
 // Student 1's term 1 mark (70) changed; term 2's stays 82.
 void TstTerms::typedTermMarks()
 {
+    QFETCH(bool, decimals);
     QFETCH(QString, how);
     QFETCH(double, stored);
     QFETCH(QString, term1Shown);
     QFETCH(QString, finalShown);
     TermsFixture f(2);
+    f.st.work.showdec = decimals;
+    f.st.work.MarkFormat = MarkFormatFor(decimals);
     ModalScript script;
     script.then("Fvxmrkctm", [&](QDialog &d) {
         GridControl &g = grid(d, "GridTermMarks");
@@ -499,7 +506,7 @@ void TstTerms::typedTermMarks()
     QCOMPARE(f.st.cls.students[1].termmarks[1], stored);
     QCOMPARE(f.termShown(1, 1), term1Shown);
     QCOMPARE(f.finalShown(1), finalShown);
-    QCOMPARE(f.termShown(1, 2), QString("82"));
+    QCOMPARE(f.termShown(1, 2), QString(decimals ? "82.0" : "82"));
 }
 
 // The current term's mark typed by hand shows until the next mark is
