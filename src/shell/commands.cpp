@@ -9,6 +9,7 @@
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
 #include "shell/studentcommands.h"
+#include "shell/termcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -36,6 +37,7 @@ void InstallCommands(CommandContext &ctx)
     InstallBarGraphCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
+    InstallTermCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

@@ -9,8 +9,11 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxfilsav.h"
 #include "dialogs/vxmrkcsm.h"
+#include "dialogs/vxmrkctm.h"
+#include "dialogs/vxmrkctw.h"
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
+#include "dialogs/vxnewtrm.h"
 #include "dialogs/vxpasswd.h"
 #include "dialogs/vxprncc.h"
 #include "dialogs/vxshowls.h"
@@ -80,6 +83,13 @@ class TestDialogParts : public QObject
              [this] { return new TFvxmrkent(st, msgs); },
              TFvxmrkent::helpContext,
              {"BbOk", "BbClose", "BbHelp"}},
+            {"Change Term Mark",
+             [this] { return new TFvxmrkctm(st, msgs); },
+             TFvxmrkctm::helpContext,
+             {"BbOk", "BbCancel", "BnClearMark", "BbHelp"}},
+            {"Change Term Weight", [this] { return new TFvxmrkctw(st, msgs); }, TFvxmrkctw::helpContext,
+             okCancelHelp},
+            {"Start New Term", [] { return new TFvxnewtrm; }, TFvxnewtrm::helpContext, okCancelHelp},
             {"Password", [] { return new TFvxpasswd; }, TFvxpasswd::helpContext, okCancelHelp},
             {"Print Marks", [this] { return new TFvxprncc(st); }, TFvxprncc::helpCurrentClass, okCancelHelp},
             {"Confirm list",
