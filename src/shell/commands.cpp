@@ -4,6 +4,7 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
+#include "shell/classfilecommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
@@ -34,6 +35,7 @@ void InstallCommands(CommandContext &ctx)
     InstallReportCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
+    InstallClassFileCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
