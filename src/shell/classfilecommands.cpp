@@ -3,6 +3,7 @@
 #include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/studentimport.h"
+#include "dialogs/vxfilcop.h"
 #include "dialogs/vxfilimp.h"
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxopntxt.h"
@@ -101,11 +102,27 @@ void EraseClasses(CommandContext &ctx)
     EraseClassFiles(names, p, ctx.msgs);
 }
 
+void CopyClassFiles(CommandContext &ctx)
+{
+    TFvxfilcop &d = dialog<TFvxfilcop>(ctx, ctx.msgs);
+    const std::optional<CopyChoice> choice = d.chooseClasses();
+    if (!choice)
+        return;
+    CopyParams p;
+    p.source = choice->source;
+    p.destination = choice->destination;
+    p.recext = ctx.st.opt.defrecext.str();
+    p.txtext = ctx.st.opt.deftxtext.str();
+    p.freeSpace = d.freeSpaceQuery();
+    CopyClasses(choice->names, p, ctx.msgs);
+}
+
 void InstallClassFileCommands(CommandContext &ctx)
 {
     TFvxmain &w = ctx.main;
     w.setCommand("MnImportStudentInfo", [&ctx] { ImportStudentInfo(ctx); });
     w.setCommand("MnEraseClasses", [&ctx] { EraseClasses(ctx); });
+    w.setCommand("MnCopyClasses", [&ctx] { CopyClassFiles(ctx); });
 }
 
 } // namespace vx

@@ -12,6 +12,7 @@ void InstallClassFileCommands(CommandContext &ctx);
 
 void ImportStudentInfo(CommandContext &ctx);
 void EraseClasses(CommandContext &ctx);
+void CopyClassFiles(CommandContext &ctx);
 
 // Moves a file to the desktop's trash, or deletes it through the file
 // writer where there is no trash to take it.
