@@ -61,7 +61,9 @@ void ImportStudentInfo(CommandContext &ctx)
     }
     Options &o = ctx.st.opt;
     const ImportColumns before = ColumnsOf(o);
-    ctx.st.work.importchanged = false;
+    // A change an earlier import used is still to be kept at shutdown,
+    // whatever this one does.
+    const bool changedBefore = ctx.st.work.importchanged;
     const std::optional<ImportColumns> cols = dialog<TFvxfilimp>(ctx, ctx.msgs).choosePositions(before);
     if (!cols)
         return;
@@ -69,12 +71,12 @@ void ImportStudentInfo(CommandContext &ctx)
     o.studnocol = static_cast<int16_t>(cols->studnocol);
     o.hfcol = static_cast<int16_t>(cols->hfcol);
     o.telnocol = static_cast<int16_t>(cols->telnocol);
-    ctx.st.work.importchanged = *cols != before;
+    ctx.st.work.importchanged = changedBefore || *cols != before;
 
     const std::optional<std::string> file = dialog<TFvxopntxt>(ctx).chooseFile();
     if (!file) {
-        // the new positions stay in force for this run only
-        ctx.st.work.importchanged = false;
+        // positions no import used stay in force for this run only
+        ctx.st.work.importchanged = changedBefore;
         return;
     }
     ImportStudents(c, *file, ImportLayout{*cols, ctx.st.work.namewidth, o.hflen}, ctx.msgs);

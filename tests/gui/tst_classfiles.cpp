@@ -280,6 +280,19 @@ void TstClassFiles::changedPositionsAreWrittenAtShutdown()
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(f.msgs.texts(), std::vector<std::string>{" 1 student(s) added."});
         QVERIFY(f.st.work.importchanged);
+        // a later import with the same positions, and one given up at the
+        // file, keep that change to be written
+        for (const char *last : {"BbOk", "BbCancel"}) {
+            script.then("Fvxfilimp", [&](QDialog &d) { click(d, "BbOk"); })
+                .then("Fvxopntxt", [&, last](QDialog &d) {
+                    clickRow(d.findChild<QListWidget *>("FileListBox"), 0);
+                    click(d, last);
+                });
+            f.run("MnImportStudentInfo");
+            QCOMPARE(script.remaining(), 0);
+            QVERIFY2(f.st.work.importchanged, last);
+        }
+        QCOMPARE(f.st.cls.numofstudents, 4);
         f.st.cls.saved = true; // nothing to ask at shutdown
         f.program.shutDown();
         QFile ini(QDir(f.home.path()).filePath("vxwin.ini"));
