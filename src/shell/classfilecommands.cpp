@@ -11,7 +11,10 @@
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -41,9 +44,21 @@ ImportColumns ColumnsOf(const Options &o)
 
 RemoveOutcome TrashOrDelete(const std::string &path)
 {
+    // Qt makes the trash inside the data directory but not that directory
+    // itself, and without it puts "files" and "info" in the working
+    // directory instead.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QFile file(PathToQ(path));
-    if (file.moveToTrash())
-        return {0, true};
+    if (file.moveToTrash()) {
+        const QString moved = file.fileName();
+        if (QFileInfo(moved).isAbsolute())
+            return {0, true};
+        // no trash after all: put the file back and delete it
+        QFile::rename(moved, PathToQ(path));
+        QFile::remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
+        QDir().rmdir(QStringLiteral("files"));
+        QDir().rmdir(QStringLiteral("info"));
+    }
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0)
         return {errno, false};

@@ -76,11 +76,15 @@ struct FilesFixture : test::MarkFixture {
     explicit FilesFixture(int students = 2) : MarkFixture(students)
     {
         st.work.classdir = native(classes.path()) + "/";
-        // the trash of this test alone, never the user's
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        // the trash of this test alone, never the user's, in a data
+        // directory that does not exist yet, as on a fresh account
+        qputenv("XDG_DATA_HOME", QFile::encodeName(QDir(data.path()).filePath("share")));
     }
     QString file(const QString &name) const { return QDir(classes.path()).filePath(name); }
-    QString trashed(const QString &name) const { return QDir(data.path()).filePath("Trash/files/" + name); }
+    QString trashed(const QString &name) const
+    {
+        return QDir(data.path()).filePath("share/Trash/files/" + name);
+    }
     void run(const char *item) { main->action(item)->trigger(); }
 };
 
