@@ -55,6 +55,9 @@ TFvxfilcop::TFvxfilcop(AppState &state, Messages &messages, QWidget *parent)
     auto *hint = label("Label4", "Use Control and Shift when selecting");
     m_sourceLabel = label("Lbsourcepath", QString());
     m_destLabel = label("Lbdestpath", QString());
+    // a long path must not push the two lists apart
+    for (QLabel *l : {m_sourceLabel, m_destLabel})
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_bytesFree = label("LbBytesFree", QString());
 
     m_sourceList = new QListWidget(this);
@@ -91,10 +94,13 @@ TFvxfilcop::TFvxfilcop(AppState &state, Messages &messages, QWidget *parent)
     dButtons->addWidget(dBrowse);
     dButtons->addWidget(dRefresh);
     dButtons->addStretch();
-    dButtons->addWidget(label("Label3", "Bytes Free:"));
-    dButtons->addWidget(m_bytesFree);
+    auto *free = new QHBoxLayout;
+    free->addWidget(label("Label3", "Bytes Free:"));
+    free->addWidget(m_bytesFree);
+    free->addStretch();
     grid->addLayout(sButtons, 3, 0, 1, 2);
     grid->addLayout(dButtons, 3, 2, 1, 2);
+    grid->addLayout(free, 4, 2, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(2, 1);
@@ -120,6 +126,7 @@ std::optional<CopyChoice> TFvxfilcop::chooseClasses()
     m_source = m_state.work.classdir;
     NormaliseDirectory(m_source);
     m_sourceLabel->setText(PathToQ(m_source));
+    m_sourceLabel->setToolTip(m_sourceLabel->text());
     fillList(m_sourceList, m_source);
     if (!m_destination.empty())
         NormaliseDirectory(m_destination);
@@ -149,6 +156,7 @@ void TFvxfilcop::fillList(QListWidget *list, const std::string &dir)
 void TFvxfilcop::showDestination()
 {
     m_destLabel->setText(PathToQ(m_destination));
+    m_destLabel->setToolTip(m_destLabel->text());
     fillList(m_destList, m_destination);
     if (m_destination.empty()) {
         m_bytesFree->clear();
@@ -169,6 +177,7 @@ void TFvxfilcop::browse(bool source)
         dir = *chosen;
     if (source) {
         m_sourceLabel->setText(PathToQ(m_source));
+        m_sourceLabel->setToolTip(m_sourceLabel->text());
         fillList(m_sourceList, m_source);
     } else {
         showDestination();
