@@ -2,6 +2,7 @@
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
+#include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
     common(save, a.savePassword);
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
+    vx::cli::ImportCommand import(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -95,5 +97,7 @@ int main(int argc, char **argv)
     }
     if (print.parsed())
         return print.run();
+    if (import.parsed())
+        return import.run();
     return Run(a, save->parsed());
 }

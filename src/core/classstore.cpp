@@ -366,11 +366,6 @@ LoadResult ShowNoSuchClass(Messages &m, IoResult error)
     return {LoadOutcome::Failed, error};
 }
 
-void ShowClassInUse(Messages &m, const std::string &N)
-{
-    m.ShowMessage(MessageKind::Error, "Class " + N + " is in use by another program.");
-}
-
 // A class name as a message may show it.
 std::string Printable(std::string_view s)
 {
@@ -434,6 +429,11 @@ std::optional<std::string> FindClassFile(const fs::path &dir, const std::string 
 }
 
 } // namespace
+
+void ShowClassInUse(Messages &m, const std::string &N)
+{
+    m.ShowMessage(MessageKind::Error, "Class " + N + " is in use by another program.");
+}
 
 LoadParams::LoadParams() : mkgroups(DefaultClassMarkGroups())
 {
@@ -723,6 +723,23 @@ bool MayReplace(const fs::path &p)
     return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) && ::access(p.c_str(), W_OK) == 0;
 }
 
+// The entries of dir named like one of files without regard to case, by
+// upper-cased name. Returns 0 or the errno of the listing.
+int ListEntries(const fs::path &dir, std::initializer_list<std::string> files,
+                std::map<std::string, std::vector<std::string>> &entries)
+{
+    std::set<std::string> wanted;
+    for (const auto &f : files)
+        wanted.insert(UpperCase(f));
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string f = it->path().filename().string();
+        if (wanted.count(UpperCase(f)))
+            entries[UpperCase(f)].push_back(f);
+    }
+    return ec ? ec.value() : 0;
+}
+
 } // namespace
 
 SaveResult SaveClass(classrec &c, const std::string &targetName, const std::string &passwordToSave,
@@ -788,18 +805,8 @@ SaveResult SaveClass(classrec &c, const std::string &targetName, const std::stri
 
     // the class's files as they are spelled here, whatever their case
     std::map<std::string, std::vector<std::string>> entries;
-    if (e == 0) {
-        const std::set<std::string> wanted{UpperCase(recFile), UpperCase(txtFile), UpperCase(bkrFile),
-                                           UpperCase(bktFile)};
-        std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string f = it->path().filename().string();
-            if (wanted.count(UpperCase(f)))
-                entries[UpperCase(f)].push_back(f);
-        }
-        if (ec)
-            e = ec.value();
-    }
+    if (e == 0)
+        e = ListEntries(dir, {recFile, txtFile, bkrFile, bktFile}, entries);
     const std::vector<std::string> recs = Spellings(entries, recFile), txts = Spellings(entries, txtFile);
     for (const auto &f : recs)
         if (e == 0 && !MayReplace(dir / f))
@@ -850,6 +857,73 @@ SaveResult SaveClass(classrec &c, const std::string &targetName, const std::stri
     c.classname = name;
     m.HideProgress();
     return result;
+}
+
+ClassFilesRead ReadClassFiles(const std::string &directory, const std::string &name,
+                              const std::string &recext, const std::string &txtext)
+{
+    ClassFilesRead r;
+    const std::string N = UpperCase(name);
+    const fs::path dir(directory.empty() ? "." : directory);
+    if (!IsPlainName(N) || !IsExtension(recext) || !IsExtension(txtext)) {
+        r.rec.error = ENOENT;
+        return r;
+    }
+    ClassLock lock;
+    if (int e = lock.acquire(dir, N, ClassLockWaitMs, {})) {
+        r.rec.error = e;
+        return r;
+    }
+    ClassView view;
+    if (int e = RecoverLocked(dir, N, lock, &view)) {
+        r.rec.error = e;
+        return r;
+    }
+    auto read = [&](const std::string &file, ClassFileRead &out) {
+        const auto found = FindClassFile(dir, file, view);
+        if (!found) {
+            out.error = ENOENT;
+            return;
+        }
+        const std::string path = (dir / *found).string();
+        out.error = ReadRegularFile(path, MaxBackupBytes, out.data);
+        out.mode = RegularFileMode(path);
+    };
+    read(N + "." + recext, r.rec);
+    if (r.rec.error == 0)
+        read(N + "." + txtext, r.txt);
+    return r;
+}
+
+int InstallClassFiles(const std::string &directory, const std::string &name, const std::string &recext,
+                      const std::string &txtext, const ClassFilesRead &files, const FileFault &fault)
+{
+    const std::string N = UpperCase(name);
+    const fs::path dir(directory.empty() ? "." : directory);
+    if (!IsPlainName(N) || !IsExtension(recext) || !IsExtension(txtext))
+        return EINVAL;
+    const std::string recFile = N + "." + recext, txtFile = N + "." + txtext;
+    ClassLock lock;
+    int e = lock.acquire(dir, N, ClassLockWaitMs, fault);
+    if (e == 0)
+        e = RecoverLocked(dir, N, lock, nullptr);
+    std::map<std::string, std::vector<std::string>> entries;
+    if (e == 0)
+        e = ListEntries(dir, {recFile, txtFile}, entries);
+    std::vector<PlannedFile> planned{{recFile, files.rec.data, files.rec.mode},
+                                     {txtFile, files.txt.data, files.txt.mode}};
+    std::vector<std::string> drops;
+    for (const auto &f : planned)
+        for (const auto &s : Spellings(entries, f.final)) {
+            if (e == 0 && !MayReplace(dir / s))
+                e = EACCES;
+            if (s != f.final)
+                drops.push_back(s);
+        }
+    if (e == 0)
+        e = CommitFiles(dir, N, planned, drops, lock, fault);
+    lock.release();
+    return e;
 }
 
 } // namespace vx

@@ -103,6 +103,35 @@ int RecoverInterruptedSave(const std::string &directory, const std::string &N);
 // of its class list. Classes being saved by another process are skipped.
 void RecoverInterruptedSaves(const std::string &directory);
 
+// One file of a class as read for copying: its bytes and permission bits,
+// or the errno (NotRegularFile for anything but a regular file) that kept
+// it from being read.
+struct ClassFileRead {
+    int error = 0;
+    std::string data;
+    std::optional<mode_t> mode;
+};
+struct ClassFilesRead {
+    ClassFileRead rec, txt;
+};
+
+// Reads both files of class N from directory under the class's lock, after
+// completing an interrupted save, so that the two belong together. The
+// text file is read only when the record file was.
+ClassFilesRead ReadClassFiles(const std::string &directory, const std::string &N, const std::string &recext,
+                              const std::string &txtext);
+
+// Puts rec and txt in place as class N's two files in directory the way a
+// save does: both written under temporaries, then renamed together under
+// the journal, other-case names of the files dropped. A failure leaves the
+// class that was there whole. Returns 0 or an errno (EWOULDBLOCK: another
+// process holds the class).
+int InstallClassFiles(const std::string &directory, const std::string &N, const std::string &recext,
+                      const std::string &txtext, const ClassFilesRead &files, const FileFault &fault = {});
+
+// The message of a class whose lock another process holds.
+void ShowClassInUse(Messages &m, const std::string &N);
+
 // The mount point of the file system holding dir, as the disk-space message names it.
 std::string MountPointOf(const std::string &dir);
 

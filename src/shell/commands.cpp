@@ -5,6 +5,7 @@
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
 #include "shell/bargraphcommands.h"
+#include "shell/classfilecommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
@@ -38,6 +39,7 @@ void InstallCommands(CommandContext &ctx)
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
     InstallTermCommands(ctx);
+    InstallClassFileCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
