@@ -10,6 +10,7 @@
 #include "platform/printchannel.h"
 #include "print/statistics.h"
 #include "shell/commands.h"
+#include "shell/sheetcommands.h"
 #include "shell/vxmain.h"
 
 #include <QAction>
@@ -212,6 +213,7 @@ void InstallReportCommands(CommandContext &ctx)
     window.setCommand(QStringLiteral("MnMarksMultipleClasses"), [&, hooks] {
         PrintMarksForMultipleClasses(app, msgs, print, setup, reports, marks, *hooks);
     });
+    InstallSheetCommands(ctx, *hooks);
 }
 
 } // namespace vx
