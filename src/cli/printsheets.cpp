@@ -70,8 +70,7 @@ CLI::Validator AtMost(std::size_t length)
 {
     return CLI::Validator(
         [length](std::string &s) {
-            return s.size() > length ? "longer than " + std::to_string(length) + " characters"
-                                     : std::string();
+            return s.size() > length ? "at most " + std::to_string(length) + " characters" : std::string();
         },
         "TEXT of at most " + std::to_string(length) + " characters");
 }
