@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cerrno>
 #include <cstdlib>
@@ -123,6 +125,7 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
 void QtPrintSink::setFont(const PrintFont &font)
 {
     m_font = MakePrintFont(font);
+    m_shaped.clear();
     if (m_painter)
         m_painter->setFont(m_font);
 }
@@ -154,6 +157,47 @@ IoResult QtPrintSink::ensureRoom()
     return IoResult::Ok;
 }
 
+const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
+{
+    if (auto it = m_shaped.constFind(text); it != m_shaped.constEnd())
+        return *it;
+    // Names and dates differ from row to row; the cache stays small.
+    if (m_shaped.size() > 4096)
+        m_shaped.clear();
+    Shaped s;
+    QFontMetricsF fm(m_font, &m_printer);
+    s.advance = fm.horizontalAdvance(text);
+    QTextLayout layout(text, m_font, &m_printer);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    // Runs are placed on the line's baseline; drawText puts it at the font's ascent.
+    const QPointF shift(0, fm.ascent() - line.ascent());
+    for (QGlyphRun run : line.glyphRuns()) {
+        const QList<quint32> spaces = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        const quint32 space = spaces.isEmpty() ? quint32(-1) : spaces.first();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (glyphs[i] == space)
+                continue;
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(positions[i] + shift);
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+        s.runs.append(run);
+    }
+    return *m_shaped.insert(text, s);
+}
+
 IoResult QtPrintSink::writeText(std::string_view utf8)
 {
     if (!m_painter)
@@ -164,10 +208,11 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
         if (IoResult r = ensureRoom(); r != IoResult::Ok)
             return r;
         // Most pieces fit the rest of the line: one measurement, not one per character.
-        const qreal whole = fm.horizontalAdvance(text);
-        if (m_x + whole <= m_width) {
-            m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text);
-            m_x += whole;
+        const Shaped &whole = shaped(text);
+        if (m_x + whole.advance <= m_width) {
+            for (const QGlyphRun &run : whole.runs)
+                m_painter->drawGlyphRun(QPointF(m_x, m_y), run);
+            m_x += whole.advance;
             m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
             return IoResult::Ok;
         }

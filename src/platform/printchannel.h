@@ -6,6 +6,9 @@
 #include "print/printoutput.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPrinter>
 #include <QString>
 
@@ -41,6 +44,15 @@ private:
     IoResult ensureRoom();
     qreal fontLineHeight() const;
     void finish();
+    // A piece as drawn: measured and shaped once for the font, then reused,
+    // since reports repeat their rule and grid lines row after row. Spaces
+    // are left out of the runs: they draw nothing.
+    struct Shaped {
+        qreal advance = 0;
+        QList<QGlyphRun> runs;
+    };
+    const Shaped &shaped(const QString &text);
+    QHash<QString, Shaped> m_shaped;
 
     QPrinter &m_printer;
     std::unique_ptr<QPainter> m_painter;

@@ -33,11 +33,32 @@ std::string Repeat(char c, int n)
     return std::string(static_cast<std::size_t>(std::max(n, 0)), c);
 }
 
-// The name cut to width, then at least one space: width + 1 columns.
-void WriteName(PrintOutput &out, const studentrec &s, int width)
-{
-    out.writeLeft(s.name.str().substr(0, static_cast<std::size_t>(std::max(width, 0))), width + 1);
-}
+// The text of a row, put together first so that it reaches the printer as
+// one piece: a PDF of a batch has tens of thousands of these rows.
+struct RowText {
+    std::string s;
+    RowText &right(std::string_view t, int width)
+    {
+        if (static_cast<int>(t.size()) < width)
+            s.append(static_cast<std::size_t>(width) - t.size(), ' ');
+        s += t;
+        return *this;
+    }
+    RowText &right(int v, int width) { return right(std::to_string(v), width); }
+    RowText &left(std::string_view t, int width)
+    {
+        s += t;
+        if (static_cast<int>(t.size()) < width)
+            s.append(static_cast<std::size_t>(width) - t.size(), ' ');
+        return *this;
+    }
+    // The name cut to width, then at least one space: width + 1 columns.
+    RowText &name(const studentrec &st, int width)
+    {
+        const std::string_view n = st.name.str();
+        return left(n.substr(0, std::min(n.size(), static_cast<std::size_t>(std::max(width, 0)))), width + 1);
+    }
+};
 
 void WriteDateAndTeacher(PrintOutput &out, const SheetContext &ctx)
 {
@@ -132,20 +153,20 @@ void PrintMarkSheet(PrintOutput &out, const classrec &c, const SheetContext &ctx
     const int students = Students(c);
     for (int i = 1; i <= students && !out.failed(); ++i) {
         const studentrec &s = c.students[i];
-        out.write(i, 2);
-        out.write(".");
-        WriteName(out, s, opt.uselongnames ? 20 : 14);
+        RowText row;
+        row.right(i, 2).right(".", 1).name(s, opt.uselongnames ? 20 : 14);
         if (opt.uselongnames)
-            out.write(" ");
+            row.right(" ", 1);
         else
-            out.write(s.studnum, 7);
-        out.write(s.homeform, opt.hflen + 1);
+            row.right(s.studnum.str(), 7);
+        row.right(s.homeform.str(), opt.hflen + 1);
+        out.write(row.s);
         gridRow(t.cellLine);
     }
     for (int i = students + 1; i <= students + ctx.ExtraLines && !out.failed(); ++i) {
-        out.write(i, 2);
-        out.write(". ");
-        out.write(Repeat(' ', t.block - 4));
+        RowText row;
+        row.right(i, 2).left(". ", t.block - 2);
+        out.write(row.s);
         gridRow(t.cellLine);
     }
     msgs.HideProgress();
@@ -193,18 +214,18 @@ void PrintAttendanceSheet(PrintOutput &out, const classrec &c, const SheetContex
     const int students = Students(c);
     for (int i = 1; i <= students && !out.failed(); ++i) {
         const studentrec &s = c.students[i];
-        out.write(i, 2);
-        out.write(".");
-        WriteName(out, s, nameWidth);
+        RowText row;
+        row.right(i, 2).right(".", 1).name(s, nameWidth);
         if (!opt.uselongnames)
-            out.write(s.studnum, 7);
-        out.write(s.homeform, homeform);
+            row.right(s.studnum.str(), 7);
+        row.right(s.homeform.str(), homeform);
+        out.write(row.s);
         gridRow(t.boxLine);
     }
     for (int i = students + 1; i <= students + ctx.ExtraLines && !out.failed(); ++i) {
-        out.write(i, 2);
-        out.write(".");
-        out.write(Repeat(' ', kAttendanceBlock - 3));
+        RowText row;
+        row.right(i, 2).left(".", kAttendanceBlock - 2);
+        out.write(row.s);
         gridRow(t.boxLine);
     }
     msgs.HideProgress();
