@@ -118,12 +118,18 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
     m_lineHeight = 0;
     m_pagePending = false;
     m_pages = 1;
+    // A new document (perhaps on another printer) shapes its text afresh.
+    m_printFont.reset();
     setFont(font);
     return IoResult::Ok;
 }
 
 void QtPrintSink::setFont(const PrintFont &font)
 {
+    // Reports set their size again for every class of a batch.
+    if (m_painter && m_printFont == font)
+        return;
+    m_printFont = font;
     m_font = MakePrintFont(font);
     m_shaped.clear();
     if (m_painter)
@@ -166,7 +172,6 @@ const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
         m_shaped.clear();
     Shaped s;
     QFontMetricsF fm(m_font, &m_printer);
-    s.advance = fm.horizontalAdvance(text);
     QTextLayout layout(text, m_font, &m_printer);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -174,6 +179,7 @@ const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
+    s.advance = line.horizontalAdvance();
     // Runs are placed on the line's baseline; drawText puts it at the font's ascent.
     const QPointF shift(0, fm.ascent() - line.ascent());
     for (QGlyphRun run : line.glyphRuns()) {

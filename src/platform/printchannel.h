@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -56,6 +57,7 @@ private:
 
     QPrinter &m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::optional<PrintFont> m_printFont; // the font m_font was made from
     QFont m_font;
     QPageLayout::Orientation m_savedOrientation = QPageLayout::Portrait;
     qreal m_width = 0, m_height = 0;
