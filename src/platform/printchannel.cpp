@@ -132,13 +132,16 @@ void QtPrintSink::setFont(const PrintFont &font)
     m_printFont = font;
     m_font = MakePrintFont(font);
     m_shaped.clear();
+    const QFontMetricsF fm(m_font, &m_printer);
+    m_ascent = fm.ascent();
+    m_lineSpacing = fm.lineSpacing();
     if (m_painter)
         m_painter->setFont(m_font);
 }
 
 qreal QtPrintSink::fontLineHeight() const
 {
-    return QFontMetricsF(m_font, &m_printer).lineSpacing();
+    return m_lineSpacing;
 }
 
 IoResult QtPrintSink::startPage()
@@ -171,7 +174,6 @@ const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
     if (m_shaped.size() > 4096)
         m_shaped.clear();
     Shaped s;
-    QFontMetricsF fm(m_font, &m_printer);
     QTextLayout layout(text, m_font, &m_printer);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -181,7 +183,7 @@ const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
     layout.endLayout();
     s.advance = line.horizontalAdvance();
     // Runs are placed on the line's baseline; drawText puts it at the font's ascent.
-    const QPointF shift(0, fm.ascent() - line.ascent());
+    const QPointF shift(0, m_ascent - line.ascent());
     for (QGlyphRun run : line.glyphRuns()) {
         const QList<quint32> spaces = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
         const quint32 space = spaces.isEmpty() ? quint32(-1) : spaces.first();
@@ -209,7 +211,6 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
     if (!m_painter)
         return IoResult::FileNotOpen;
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    QFontMetricsF fm(m_font, &m_printer);
     while (!text.isEmpty()) {
         if (IoResult r = ensureRoom(); r != IoResult::Ok)
             return r;
@@ -219,9 +220,10 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
             for (const QGlyphRun &run : whole.runs)
                 m_painter->drawGlyphRun(QPointF(m_x, m_y), run);
             m_x += whole.advance;
-            m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+            m_lineHeight = std::max(m_lineHeight, m_lineSpacing);
             return IoResult::Ok;
         }
+        const QFontMetricsF fm(m_font, &m_printer);
         qsizetype n = 0;
         qreal advance = 0;
         while (n < text.size()) {
@@ -239,9 +241,9 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
         }
         if (n == 0) // not even one character fits a whole line: draw it anyway
             n = 1, advance = fm.horizontalAdvance(text.left(1));
-        m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text.left(n));
+        m_painter->drawText(QPointF(m_x, m_y + m_ascent), text.left(n));
         m_x += advance;
-        m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+        m_lineHeight = std::max(m_lineHeight, m_lineSpacing);
         text.remove(0, n);
         if (!text.isEmpty()) {
             if (IoResult r = endLine(); r != IoResult::Ok)

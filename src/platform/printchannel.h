@@ -59,6 +59,7 @@ private:
     std::unique_ptr<QPainter> m_painter;
     std::optional<PrintFont> m_printFont; // the font m_font was made from
     QFont m_font;
+    qreal m_ascent = 0, m_lineSpacing = 0; // of m_font on the printer
     QPageLayout::Orientation m_savedOrientation = QPageLayout::Portrait;
     qreal m_width = 0, m_height = 0;
     qreal m_x = 0, m_y = 0;
