@@ -4,6 +4,7 @@
 #include "cli/clioptions.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
+#include "cli/printsheets.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
 #include "core/classstore.h"
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
     vx::cli::ImportCommand import(app);
+    vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -99,5 +101,7 @@ int main(int argc, char **argv)
         return print.run();
     if (import.parsed())
         return import.run();
+    if (sheets.parsed())
+        return sheets.run();
     return Run(a, save->parsed());
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cerrno>
 #include <cstdlib>
@@ -125,20 +127,30 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
     m_lineHeight = 0;
     m_pagePending = false;
     m_pages = 1;
+    // A new document (perhaps on another printer) shapes its text afresh.
+    m_printFont.reset();
     setFont(font);
     return IoResult::Ok;
 }
 
 void QtPrintSink::setFont(const PrintFont &font)
 {
+    // Reports set their size again for every class of a batch.
+    if (m_painter && m_printFont == font)
+        return;
+    m_printFont = font;
     m_font = MakePrintFont(font);
+    m_shaped.clear();
+    const QFontMetricsF fm(m_font, &m_printer);
+    m_ascent = fm.ascent();
+    m_lineSpacing = fm.lineSpacing();
     if (m_painter)
         m_painter->setFont(m_font);
 }
 
 qreal QtPrintSink::fontLineHeight() const
 {
-    return QFontMetricsF(m_font, &m_printer).lineSpacing();
+    return m_lineSpacing;
 }
 
 IoResult QtPrintSink::startPage()
@@ -163,23 +175,64 @@ IoResult QtPrintSink::ensureRoom()
     return IoResult::Ok;
 }
 
+const QtPrintSink::Shaped &QtPrintSink::shaped(const QString &text)
+{
+    if (auto it = m_shaped.constFind(text); it != m_shaped.constEnd())
+        return *it;
+    // Names and dates differ from row to row; the cache stays small.
+    if (m_shaped.size() > 4096)
+        m_shaped.clear();
+    Shaped s;
+    QTextLayout layout(text, m_font, &m_printer);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    s.advance = line.horizontalAdvance();
+    // Runs are placed on the line's baseline; drawText puts it at the font's ascent.
+    const QPointF shift(0, m_ascent - line.ascent());
+    for (QGlyphRun run : line.glyphRuns()) {
+        const QList<quint32> spaces = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        const quint32 space = spaces.isEmpty() ? quint32(-1) : spaces.first();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (glyphs[i] == space)
+                continue;
+            keptGlyphs.append(glyphs[i]);
+            keptPositions.append(positions[i] + shift);
+        }
+        if (keptGlyphs.isEmpty())
+            continue;
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+        s.runs.append(run);
+    }
+    return *m_shaped.insert(text, s);
+}
+
 IoResult QtPrintSink::writeText(std::string_view utf8)
 {
     if (!m_painter)
         return IoResult::FileNotOpen;
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    QFontMetricsF fm(m_font, &m_printer);
     while (!text.isEmpty()) {
         if (IoResult r = ensureRoom(); r != IoResult::Ok)
             return r;
         // Most pieces fit the rest of the line: one measurement, not one per character.
-        const qreal whole = fm.horizontalAdvance(text);
-        if (m_x + whole <= m_width) {
-            m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text);
-            m_x += whole;
-            m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+        const Shaped &whole = shaped(text);
+        if (m_x + whole.advance <= m_width) {
+            for (const QGlyphRun &run : whole.runs)
+                m_painter->drawGlyphRun(QPointF(m_x, m_y), run);
+            m_x += whole.advance;
+            m_lineHeight = std::max(m_lineHeight, m_lineSpacing);
             return IoResult::Ok;
         }
+        const QFontMetricsF fm(m_font, &m_printer);
         qsizetype n = 0;
         qreal advance = 0;
         while (n < text.size()) {
@@ -197,9 +250,9 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
         }
         if (n == 0) // not even one character fits a whole line: draw it anyway
             n = 1, advance = fm.horizontalAdvance(text.left(1));
-        m_painter->drawText(QPointF(m_x, m_y + fm.ascent()), text.left(n));
+        m_painter->drawText(QPointF(m_x, m_y + m_ascent), text.left(n));
         m_x += advance;
-        m_lineHeight = std::max(m_lineHeight, fm.lineSpacing());
+        m_lineHeight = std::max(m_lineHeight, m_lineSpacing);
         text.remove(0, n);
         if (!text.isEmpty()) {
             if (IoResult r = endLine(); r != IoResult::Ok)

@@ -6,10 +6,14 @@
 #include "print/printoutput.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QPrinter>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -41,10 +45,21 @@ private:
     IoResult ensureRoom();
     qreal fontLineHeight() const;
     void finish();
+    // A piece as drawn: measured and shaped once for the font, then reused,
+    // since reports repeat their rule and grid lines row after row. Spaces
+    // are left out of the runs: they draw nothing.
+    struct Shaped {
+        qreal advance = 0;
+        QList<QGlyphRun> runs;
+    };
+    const Shaped &shaped(const QString &text);
+    QHash<QString, Shaped> m_shaped;
 
     QPrinter &m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::optional<PrintFont> m_printFont; // the font m_font was made from
     QFont m_font;
+    qreal m_ascent = 0, m_lineSpacing = 0; // of m_font on the printer
     QPageLayout::Orientation m_savedOrientation = QPageLayout::Portrait;
     qreal m_width = 0, m_height = 0;
     qreal m_x = 0, m_y = 0;

@@ -3,6 +3,8 @@
 #include "core/codepage.h"
 #include "core/messages.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +31,33 @@ constexpr char16_t kCp437High[128] = {
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+// The high half by code point, for a binary search: ruled sheets send
+// thousands of line characters per page.
+struct Cp437Entry {
+    char32_t code;
+    char byte;
+};
+const std::array<Cp437Entry, 128> &Cp437ByCode()
+{
+    static const std::array<Cp437Entry, 128> table = [] {
+        std::array<Cp437Entry, 128> t{};
+        for (int i = 0; i < 128; ++i)
+            t[static_cast<std::size_t>(i)] = {kCp437High[i], static_cast<char>(0x80 + i)};
+        std::stable_sort(t.begin(), t.end(),
+                         [](const Cp437Entry &a, const Cp437Entry &b) { return a.code < b.code; });
+        return t;
+    }();
+    return table;
+}
+
 char ToCp437(char32_t c)
 {
     if (c < 0x80)
         return static_cast<char>(c);
-    for (int i = 0; i < 128; ++i)
-        if (kCp437High[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    const auto &table = Cp437ByCode();
+    const auto at = std::lower_bound(table.begin(), table.end(), c,
+                                     [](const Cp437Entry &e, char32_t code) { return e.code < code; });
+    return at != table.end() && at->code == c ? at->byte : '?';
 }
 
 } // namespace

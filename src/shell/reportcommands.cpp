@@ -11,6 +11,7 @@
 #include "print/statistics.h"
 #include "shell/batchreportcommands.h"
 #include "shell/commands.h"
+#include "shell/sheetcommands.h"
 #include "shell/vxmain.h"
 
 #include <QAction>
@@ -219,6 +220,7 @@ void InstallReportCommands(CommandContext &ctx)
         PrintMarksForMultipleClasses(app, msgs, print, setup, reports, marks, *hooks);
     });
     InstallBatchReportCommands(ctx);
+    InstallSheetCommands(ctx, *hooks);
 }
 
 } // namespace vx

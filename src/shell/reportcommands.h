@@ -5,6 +5,7 @@
 
 #include "core/messages.h"
 #include "core/ordering.h"
+#include "print/blanksheets.h"
 #include "print/marksreport.h"
 #include "print/printoutput.h"
 #include "settings/appstate.h"
@@ -31,6 +32,8 @@ class TFvxprncc;
 // and orientation are reused by the statistics printout).
 struct ReportsState {
     MarksReportOptions marks;
+    // The choices of the blank mark and attendance sheets.
+    BlankSheetOptions sheets;
     RandomPick pick = ClockSeededPick();
     // The PDF file last chosen when the system had no printer, and the class
     // it was chosen for; the next question starts from it.

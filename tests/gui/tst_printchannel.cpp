@@ -240,6 +240,40 @@ private slots:
         }
     }
 
+    // The same text after a size change is drawn in the new size, and in the
+    // first size again after changing back.
+    void repeatedTextFollowsTheSize()
+    {
+        m_work.PrintToFile = false;
+        PrintSetup setup;
+        // twice through the same printer: the second document starts afresh
+        for (const char *name : {"sizes.pdf", "sizes2.pdf"}) {
+            const QString pdf = m_dir.filePath(name);
+            setup.usePdfFile(pdf);
+            PrintOutput out(m_state, m_work, m_msgs, &setup.sink());
+            QVERIFY(PrintSingleClass(out, m_msgs, PageOrientation::Portrait, [](PrintOutput &o) {
+                for (PrintSize size : {PrintSize::Large, PrintSize::Tiny, PrintSize::Large}) {
+                    o.SetPrintSize(size);
+                    o.write("ABCDEFGHIJ");
+                    o.writeLn();
+                }
+            }));
+            static const QRegularExpression word(QStringLiteral(
+                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">ABCDEFGHIJ<"));
+            QList<qreal> widths, heights;
+            for (auto it = word.globalMatch(Run("pdftotext", {"-bbox", pdf, "-"})); it.hasNext();) {
+                const auto m = it.next();
+                widths << m.captured(3).toDouble() - m.captured(1).toDouble();
+                heights << m.captured(4).toDouble() - m.captured(2).toDouble();
+            }
+            QCOMPARE(widths.size(), 3);
+            QVERIFY2(qAbs(widths[1] / widths[0] - 7.0 / 12.0) < 0.03,
+                     qPrintable(QString::number(widths[1] / widths[0])));
+            QVERIFY(qAbs(widths[2] - widths[0]) < 0.01);
+            QVERIFY(qAbs(heights[1] / heights[0] - 7.0 / 12.0) < 0.05);
+        }
+    }
+
     void pdfThatCannotBeWrittenReportsTheError()
     {
         m_msgs.shown.clear();

@@ -1,0 +1,143 @@
+#include "dialogs/sheetfields.h"
+
+#include "platform/keyfiltervalidator.h"
+#include "platform/qtext.h"
+#include "settings/keyfilters.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vx
+{
+
+namespace
+{
+
+template <typename Choice> void Fill(QComboBox *list)
+{
+    for (Choice c : AllChoices<Choice>()) {
+        const std::string_view t = ChoiceText(c);
+        list->addItem(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+    }
+}
+
+template <typename Choice> void Select(QComboBox *list, Choice choice)
+{
+    const auto &all = AllChoices<Choice>();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == choice)
+            list->setCurrentIndex(static_cast<int>(i));
+}
+
+template <typename Choice> Choice Selected(const QComboBox *list)
+{
+    const auto &all = AllChoices<Choice>();
+    const int i = std::clamp(list->currentIndex(), 0, static_cast<int>(all.size()) - 1);
+    return all[static_cast<std::size_t>(i)];
+}
+
+} // namespace
+
+CorrectedNumberField::CorrectedNumberField(QLineEdit *edit, int min, int max, std::function<int()> fallback)
+    : QObject(edit), m_edit(edit), m_min(min), m_max(max), m_fallback(std::move(fallback))
+{
+    edit->setMaxLength(2);
+    (new KeyFilterValidator(DigitKeys, edit))->attach(edit);
+    edit->installEventFilter(this);
+}
+
+void CorrectedNumberField::setValue(int v)
+{
+    m_edit->setText(QString::number(v));
+}
+
+void CorrectedNumberField::leave()
+{
+    bool ok = false;
+    const int v = m_edit->text().trimmed().toInt(&ok);
+    if (!ok || v < m_min || v > m_max)
+        setValue(m_fallback());
+}
+
+int CorrectedNumberField::value()
+{
+    leave();
+    return m_edit->text().trimmed().toInt();
+}
+
+bool CorrectedNumberField::eventFilter(QObject *obj, QEvent *ev)
+{
+    if (obj == m_edit && ev->type() == QEvent::FocusOut)
+        leave();
+    return QObject::eventFilter(obj, ev);
+}
+
+PrintingChoices::PrintingChoices(const char *sizeName, const char *orientationName)
+    : group(new QGroupBox(QStringLiteral("Printing"))), sizeList(new QComboBox),
+      orientationList(new QComboBox)
+{
+    group->setObjectName(QStringLiteral("GbPrinting"));
+    sizeList->setObjectName(QString::fromLatin1(sizeName));
+    orientationList->setObjectName(QString::fromLatin1(orientationName));
+    Fill<PrintSize>(sizeList);
+    Fill<PageOrientation>(orientationList);
+    auto *form = new QFormLayout(group);
+    form->addRow(QStringLiteral("Print Size"), sizeList);
+    form->addRow(QStringLiteral("Orientation"), orientationList);
+}
+
+void PrintingChoices::set(PrintSize size, PageOrientation orientation)
+{
+    Select(sizeList, size);
+    Select(orientationList, orientation);
+}
+
+PrintSize PrintingChoices::size() const
+{
+    return Selected<PrintSize>(sizeList);
+}
+
+PageOrientation PrintingChoices::orientation() const
+{
+    return Selected<PageOrientation>(orientationList);
+}
+
+QLineEdit *MakeDateEdit()
+{
+    auto *date = new QLineEdit;
+    date->setObjectName(QStringLiteral("Edcurrdate"));
+    date->setMaxLength(15);
+    (new KeyFilterValidator(DateKeys, date))->attach(date);
+    return date;
+}
+
+BatchPasswordField::BatchPasswordField() : label(new QLabel(QStringLiteral("Password"))), edit(new QLineEdit)
+{
+    edit->setObjectName(QStringLiteral("EdPassword"));
+    edit->setMaxLength(10);
+    (new KeyFilterValidator(PasswordKeys, edit))->attach(edit);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
+    label->setObjectName(QStringLiteral("LbPassword"));
+    label->setBuddy(edit);
+}
+
+void BatchPasswordField::reset(const PrintState &print, const WorkingValues &work)
+{
+    edit->clear();
+    const bool shown = PasswordFieldVisible(print, work);
+    edit->setVisible(shown);
+    label->setVisible(shown);
+}
+
+void BatchPasswordField::store(PrintState &print, const WorkingValues &work) const
+{
+    if (PasswordFieldVisible(print, work))
+        AcceptBatchPassword(print, FromQ(edit->text()));
+}
+
+} // namespace vx

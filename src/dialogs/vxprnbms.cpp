@@ -1,0 +1,109 @@
+#include "dialogs/vxprnbms.h"
+
+#include "dialogs/editsupport.h"
+#include "platform/qtext.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx
+{
+
+namespace
+{
+
+QLineEdit *NamedEdit(const char *name)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+TFvxprnbms::TFvxprnbms(AppState &state, QWidget *parent)
+    : VxDialog(parent), m_state(state), m_date(MakeDateEdit()), m_blankLines(NamedEdit("Ednumofblanklines")),
+      m_markRows(NamedEdit("Ednumofmarkrows")), m_extra(NamedEdit("Edextra")),
+      m_start(NamedEdit("Edstartmarkno")), m_printing("Coprintsizemsheet", "CoOrient_msheet")
+{
+    setObjectName(QStringLiteral("Fvxprnbms"));
+    setWindowTitle(QStringLiteral("Print Blank Mark Sheets"));
+    setHelpTopic(helpContext);
+    setModal(true);
+    setMinimumSize(504, 343);
+
+    m_blankLinesField = new CorrectedNumberField(m_blankLines, 0, MaxBlankLinesAtTop, [] { return 1; });
+    m_markRowsField = new CorrectedNumberField(m_markRows, 0, MaxMarkIdentificationRows, [] { return 3; });
+    m_extraField =
+        new CorrectedNumberField(m_extra, 0, MaxExtraLines, [this] { return m_state.opt.extradef; });
+    m_startField =
+        new CorrectedNumberField(m_start, MinStartMarkNumber, MaxStartMarkNumber, [] { return 1; });
+
+    auto *fields = new QGridLayout;
+    const struct {
+        const char *label;
+        QLineEdit *edit;
+    } rows[] = {{"Current Date", m_date},
+                {"Number of Blank Lines at Top of Sheet", m_blankLines},
+                {"Number of Rows for Mark Identification", m_markRows},
+                {"Number of Extra Spaces for Students", m_extra},
+                {"Start Number for Mark Columns", m_start}};
+    int row = 0;
+    for (const auto &r : rows) {
+        auto *label = new QLabel(QString::fromLatin1(r.label));
+        label->setBuddy(r.edit);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(r.edit, row, 1);
+        ++row;
+    }
+    fields->addWidget(m_password.label, row, 0);
+    fields->addWidget(m_password.edit, row, 1);
+
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
+                       ButtonRow::Parent::Layout);
+    connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
+    connect(bb["BbCancel"], &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(fields);
+    body->addWidget(m_printing.group, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addLayout(bb.row());
+
+    for (QWidget *w : findChildren<QWidget *>())
+        enterMovesOn(w);
+}
+
+bool TFvxprnbms::choose(BlankSheetOptions &options, PrintState &print)
+{
+    MarkSheetOptions &o = options.markSheet;
+    o.StartMarkNumber = 1;
+    print.BatchPassword.clear();
+    m_date->setText(ToQ(print.PrintDate));
+    m_blankLinesField->setValue(o.BlankLinesAtTop);
+    m_markRowsField->setValue(o.MarkIdentificationRows);
+    m_extraField->setValue(options.extraLines(m_state.opt));
+    m_startField->setValue(o.StartMarkNumber);
+    m_printing.set(o.printSize, o.orientation);
+    m_password.reset(print, m_state.work);
+    m_date->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    print.PrintDate = FromQ(m_date->text());
+    o.BlankLinesAtTop = m_blankLinesField->value();
+    o.MarkIdentificationRows = m_markRowsField->value();
+    options.ExtraLines = m_extraField->value();
+    o.StartMarkNumber = m_startField->value();
+    o.printSize = m_printing.size();
+    o.orientation = m_printing.orientation();
+    m_password.store(print, m_state.work);
+    return true;
+}
+
+} // namespace vx
