@@ -3,6 +3,7 @@
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
 #include "cli/printcmd.h"
+#include "cli/printreports.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
 #include "core/classstore.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
     common(save, a.savePassword);
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
+    vx::cli::PrintReportsCommand reports(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -95,5 +97,7 @@ int main(int argc, char **argv)
     }
     if (print.parsed())
         return print.run();
+    if (reports.parsed())
+        return reports.run();
     return Run(a, save->parsed());
 }
