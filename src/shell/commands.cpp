@@ -8,6 +8,7 @@
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
 #include "shell/studentcommands.h"
+#include "shell/studentreportcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -34,6 +35,7 @@ void InstallCommands(CommandContext &ctx)
     InstallReportCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
+    InstallStudentReportCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

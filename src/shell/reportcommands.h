@@ -7,6 +7,7 @@
 #include "core/ordering.h"
 #include "print/marksreport.h"
 #include "print/printoutput.h"
+#include "print/studentreports.h"
 #include "settings/appstate.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ class TFvxprncc;
 // and orientation are reused by the statistics printout).
 struct ReportsState {
     MarksReportOptions marks;
+    // The per-student reports keep only their print sizes between runs.
+    IndividualReportOptions individual;
+    FullPageReportOptions fullPage;
     RandomPick pick = ClockSeededPick();
     // The PDF file last chosen when the system had no printer, and the class
     // it was chosen for; the next question starts from it.
