@@ -2,8 +2,10 @@
 
 #include "core/calculate.h"
 #include "settings/comments.h"
+#include "settings/markformat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace vx
@@ -32,19 +34,70 @@ int Term(const classrec &c)
     return std::clamp<int>(c.currentterm, 1, MaxTerms);
 }
 
-std::string Spaces(int n)
+// One line of a report put together before it is written: the channel
+// then converts and draws a whole line at a time, not every cell.
+class Line
 {
-    return std::string(static_cast<std::size_t>(std::max(n, 0)), ' ');
-}
+public:
+    explicit Line(const std::string &fmt) : m_fmt(fmt) {}
 
-// A real through MarkFormat, or "__" for a value below 0 (no value).
-void Cell(PrintOutput &out, double v, const std::string &fmt, int width)
-{
-    if (v < 0 || !std::isfinite(v))
-        out.write("__", width);
-    else
-        out.writeReal(v, fmt, width);
-}
+    // Right-aligned in width; a longer item is written whole.
+    Line &text(std::string_view t, int width = 0)
+    {
+        spaces(width - static_cast<int>(t.size()));
+        m_s.append(t);
+        return *this;
+    }
+    Line &num(long v, int width = 0)
+    {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return text(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), width);
+    }
+    // Left-aligned: the text, then spaces up to width.
+    Line &left(std::string_view t, int width)
+    {
+        m_s.append(t);
+        return spaces(width - static_cast<int>(t.size()));
+    }
+    // As the engine's WritePadded: at most 80 characters of the text.
+    Line &padded(std::string_view t, int width) { return left(t.substr(0, 80), width); }
+    Line &spaces(int n)
+    {
+        if (n > 0)
+            m_s.append(static_cast<std::size_t>(n), ' ');
+        return *this;
+    }
+    // A real through MarkFormat, or "__" for a value below 0 (no value).
+    Line &cell(double v, int width)
+    {
+        if (v < 0 || !std::isfinite(v))
+            return text("__", width);
+        return text(FormatMark(v, m_fmt), width);
+    }
+    // A percentage: the value in 5 and "%", or "__" in 6.
+    Line &percent(double v)
+    {
+        if (v < 0 || !std::isfinite(v))
+            return text("__", 6);
+        return cell(v, 5).text("%");
+    }
+    // Writes the line so far, without ending it.
+    void put(PrintOutput &out)
+    {
+        out.write(m_s);
+        m_s.clear();
+    }
+    void end(PrintOutput &out)
+    {
+        put(out);
+        out.writeLn();
+    }
+
+private:
+    const std::string &m_fmt;
+    std::string m_s;
+};
 
 // A class average on the scale of its raw marks; no value stays no value.
 double InPoints(double avg, double scale)
@@ -59,26 +112,22 @@ std::string CommentFor(const Comments &comments, int number)
     return CommentText(comments, number).value_or(std::string());
 }
 
-void WriteComments(PrintOutput &out, const studentrec &s, const Comments &comments)
+void WriteComments(PrintOutput &out, Line &line, const studentrec &s, const Comments &comments)
 {
-    for (int k = 1; k <= MaxComments; ++k) {
-        out.write(k);
-        out.write("-");
-        out.write(CommentFor(comments, s.comments[k]));
-        out.writeLn();
-    }
+    for (int k = 1; k <= MaxComments; ++k)
+        line.num(k).text("-").text(CommentFor(comments, s.comments[k])).end(out);
 }
 
-// The cells after the line titles of one individual report.
-class IndividualLine
+// The cells after the titles of one individual report's lines.
+class IndividualCells
 {
 public:
-    IndividualLine(PrintOutput &out, const classrec &c, const IndividualColumns &cols, const std::string &fmt)
-        : m_out(out), m_c(c), m_cols(cols), m_fmt(fmt)
+    IndividualCells(Line &line, const classrec &c, const IndividualColumns &cols)
+        : m_line(line), m_c(c), m_cols(cols)
     {
     }
-    void cell(double v) { Cell(m_out, v, m_fmt, m_cols.columnWidth); }
-    void text(PrintText t) { m_out.write(t, m_cols.columnWidth); }
+    void cell(double v) { m_line.cell(v, m_cols.columnWidth); }
+    void text(std::string_view t) { m_line.text(t, m_cols.columnWidth); }
     template <class F> void marks(F f)
     {
         for (int m = std::max(m_cols.FirstPrintedMark, 1); m <= Marks(m_c); ++m)
@@ -88,7 +137,7 @@ public:
     {
         if (!m_cols.showCategories)
             return;
-        m_out.write(" ");
+        m_line.text(" ");
         for (int k = 1; k <= Cats(m_c); ++k)
             if (m_c.catweight[k] != 0)
                 f(k);
@@ -96,7 +145,7 @@ public:
     // f(t) for the terms, then f(0) for the final column after term 1.
     template <class F> void terms(F f)
     {
-        m_out.write(" ");
+        m_line.text(" ");
         for (int t = 1; t <= Term(m_c); ++t)
             f(t);
         if (Term(m_c) != 1)
@@ -104,105 +153,83 @@ public:
     }
 
 private:
-    PrintOutput &m_out;
+    Line &m_line;
     const classrec &m_c;
     const IndividualColumns &m_cols;
-    const std::string &m_fmt;
 };
 
 void WriteIndividualReport(PrintOutput &out, const classrec &c, int position, const IndividualColumns &cols,
                            const StudentReportContext &ctx, const IndividualReportOptions &o)
 {
     const studentrec &s = c.students[position];
-    const std::string &fmt = ctx.work.MarkFormat;
     const int nameWidth = ctx.opt.uselongnames ? 20 : 14;
+    Line line(ctx.work.MarkFormat);
 
-    out.write(position, 2);
-    out.write(". ");
-    out.write(s.name);
-    out.write(Spaces(nameWidth + 1 - static_cast<int>(s.name.size())));
-    out.write(s.studnum, 7);
-    out.write(s.homeform, ctx.opt.hflen + 1);
-    if (o.absences) {
-        out.write("   ");
-        out.write(static_cast<int>(s.absences), 3);
-        out.write(" absences  ");
-        out.write(static_cast<int>(s.lates), 3);
-        out.write(" lates");
-    }
-    out.writeLn();
+    line.num(position, 2)
+        .text(". ")
+        .text(s.name.str())
+        .spaces(nameWidth + 1 - static_cast<int>(s.name.size()));
+    line.text(s.studnum.str(), 7).text(s.homeform.str(), ctx.opt.hflen + 1);
+    if (o.absences)
+        line.text("   ").num(s.absences, 3).text(" absences  ").num(s.lates, 3).text(" lates");
+    line.end(out);
     out.writeLn();
 
-    out.write(c.classname);
-    out.write("  ");
-    out.write(c.classdesc);
-    out.write("  TERM");
-    out.write(Term(c), 2);
-    out.write(ctx.print.PrintDate, 20);
-    out.write(ctx.opt.teachername, 20);
-    out.writeLn();
+    line.text(c.classname.str()).text("  ").text(c.classdesc.str()).text("  TERM").num(Term(c), 2);
+    line.text(ctx.print.PrintDate.str(), 20).text(ctx.opt.teachername.str(), 20).end(out);
     out.writeLn();
 
-    IndividualLine line(out, c, cols, fmt);
-    out.write(Spaces(15));
-    line.marks([&](int m) { out.write(m, cols.columnWidth); });
-    out.writeLn();
+    IndividualCells cells(line, c, cols);
+    line.spaces(15);
+    cells.marks([&](int m) { line.num(m, cols.columnWidth); });
+    line.end(out);
 
-    out.write("Mark Name    =>");
-    line.marks([&](int m) { line.text(c.markname[m]); });
-    line.categories([&](int k) { line.text(c.catname[k].str().substr(0, 2)); });
-    line.terms([&](int t) { line.text(t ? std::to_string(t) : std::string("F")); });
-    out.writeLn();
+    line.text("Mark Name    =>");
+    cells.marks([&](int m) { cells.text(c.markname[m].str()); });
+    cells.categories([&](int k) { cells.text(std::string_view(c.catname[k].str()).substr(0, 2)); });
+    cells.terms([&](int t) {
+        if (t)
+            line.num(t, cols.columnWidth);
+        else
+            cells.text("F");
+    });
+    line.end(out);
 
-    out.write("Mark Total   =>");
-    line.marks([&](int m) { line.cell(c.marktotal[m]); });
-    line.categories([&](int k) { line.cell(c.catweight[k]); });
-    line.terms([&](int) { out.write(100, cols.columnWidth); });
-    out.writeLn();
+    line.text("Mark Total   =>");
+    cells.marks([&](int m) { cells.cell(c.marktotal[m]); });
+    cells.categories([&](int k) { cells.cell(c.catweight[k]); });
+    cells.terms([&](int) { line.num(100, cols.columnWidth); });
+    line.end(out);
 
-    out.write("STUDENT MARK =>");
-    line.marks([&](int m) { line.cell(s.marks[m]); });
-    line.categories([&](int k) { line.cell(s.catmarks[k]); });
-    line.terms([&](int t) { line.cell(t ? s.termmarks[t] : s.finalmark); });
-    out.writeLn();
+    line.text("STUDENT MARK =>");
+    cells.marks([&](int m) { cells.cell(s.marks[m]); });
+    cells.categories([&](int k) { cells.cell(s.catmarks[k]); });
+    cells.terms([&](int t) { cells.cell(t ? s.termmarks[t] : s.finalmark); });
+    line.end(out);
 
-    out.write("Averages     =>");
-    line.marks([&](int m) { line.cell(InPoints(c.markavg[m], c.marktotal[m])); });
-    line.categories([&](int k) { line.cell(InPoints(c.catavg[k], c.catweight[k])); });
-    line.terms([&](int t) { line.cell(t ? c.termavg[t] : c.finalavg); });
-    out.writeLn();
+    line.text("Averages     =>");
+    cells.marks([&](int m) { cells.cell(InPoints(c.markavg[m], c.marktotal[m])); });
+    cells.categories([&](int k) { cells.cell(InPoints(c.catavg[k], c.catweight[k])); });
+    cells.terms([&](int t) { cells.cell(t ? c.termavg[t] : c.finalavg); });
+    line.end(out);
 
     if (o.descriptions) {
         out.SetPrintSize(PrintSize::Tiny);
         const int marks = Marks(c);
         for (int m = 1; m <= marks; ++m) {
-            out.write(c.markname[m], 2);
-            out.write("=");
-            std::string text = c.markdesc[m].str();
+            std::string item = c.markdesc[m].str();
             if (!c.markdate[m].empty())
-                text += "-" + c.markdate[m].str();
-            out.writeLeft(text, 27);
-            out.write("  ");
+                item += "-" + c.markdate[m].str();
+            line.text(c.markname[m].str(), 2).text("=").left(item, 27).text("  ");
             if (m % 4 == 0 && m != marks)
-                out.writeLn();
+                line.end(out);
         }
-        out.writeLn();
+        line.end(out);
     }
 
     if (o.comments) {
         out.SetPrintSize(o.printSize);
-        WriteComments(out, s, ctx.comments);
-    }
-}
-
-// A percentage: the value in 5 and "%", or "__" in 6.
-void Percent(PrintOutput &out, double v, const std::string &fmt)
-{
-    if (v < 0 || !std::isfinite(v)) {
-        out.write("__", 6);
-    } else {
-        out.writeReal(v, fmt, 5);
-        out.write("%");
+        WriteComments(out, line, s, ctx.comments);
     }
 }
 
@@ -222,61 +249,41 @@ void WriteFullPage(PrintOutput &out, const classrec &c, int position, const Stud
                    const FullPageReportOptions &o)
 {
     const studentrec &s = c.students[position];
-    const std::string &fmt = ctx.work.MarkFormat;
     const Options &opt = ctx.opt;
     const int term = Term(c);
+    Line line(ctx.work.MarkFormat);
 
-    out.write("Term ");
-    out.write(term);
-    out.write(o.ReportTitle, 36);
-    out.write(ctx.print.PrintDate, 31);
-    out.writeLn();
+    line.text("Term ").num(term).text(o.ReportTitle.str(), 36).text(ctx.print.PrintDate.str(), 31).end(out);
     Rule(out);
 
-    out.WritePadded(s.name.str() + "  " + s.studnum.str() + "  " + s.homeform.str(), 40);
-    out.write(opt.heading[1], 33);
-    out.writeLn();
-    out.WritePadded("Teacher: " + opt.teachername.str(), 29);
-    out.write(opt.heading[2], 44);
-    out.writeLn();
-    out.WritePadded("Class: " + c.classname.str(), 15);
-    out.write(opt.heading[3], 58);
-    out.writeLn();
-    out.WritePadded(c.classdesc, 20);
-    out.write(opt.heading[4], 53);
-    out.writeLn();
-    out.WritePadded(s.telephone, 10);
-    out.write(opt.heading[5], 63);
-    out.writeLn();
+    line.padded(s.name.str() + "  " + s.studnum.str() + "  " + s.homeform.str(), 40);
+    line.text(opt.heading[1].str(), 33).end(out);
+    line.padded("Teacher: " + opt.teachername.str(), 29).text(opt.heading[2].str(), 44).end(out);
+    line.padded("Class: " + c.classname.str(), 15).text(opt.heading[3].str(), 58).end(out);
+    line.padded(c.classdesc.str(), 20).text(opt.heading[4].str(), 53).end(out);
+    line.padded(s.telephone.str(), 10).text(opt.heading[5].str(), 63).end(out);
     out.writeLn();
 
-    out.write(" #  DATE    MARK DESCRIPTION           TOTAL    MARK    MARK(%)");
+    line.text(" #  DATE    MARK DESCRIPTION           TOTAL    MARK    MARK(%)");
     if (o.classAverage)
-        out.write(" CLASS AVE");
-    out.writeLn();
+        line.text(" CLASS AVE");
+    line.end(out);
     Rule(out);
 
     for (int m = 1; m <= Marks(c) && !out.failed(); ++m) {
-        out.write(m, 2);
-        out.write(". ");
-        out.WritePadded(c.markdate[m], 8);
-        out.WritePadded(c.markdesc[m], 22);
-        Cell(out, c.marktotal[m], fmt, 9);
-        Cell(out, s.marks[m], fmt, 9);
+        line.num(m, 2).text(". ").padded(c.markdate[m].str(), 8).padded(c.markdesc[m].str(), 22);
+        line.cell(c.marktotal[m], 9).cell(s.marks[m], 9);
         // A mark out of no total has no percentage.
         const double pct =
             s.marks[m] < 0 || c.marktotal[m] <= 0 ? NoValue : s.marks[m] * 100.0 / c.marktotal[m];
-        Cell(out, pct, fmt, 9);
-        out.write("%");
+        line.cell(pct, 9).text("%");
         if (o.classAverage) {
-            if (c.markavg[m] < 0) {
-                out.write("__", 10);
-            } else {
-                out.writeReal(c.markavg[m], fmt, 9);
-                out.write("%");
-            }
+            if (c.markavg[m] < 0)
+                line.text("__", 10);
+            else
+                line.cell(c.markavg[m], 9).text("%");
         }
-        out.writeLn();
+        line.end(out);
     }
     Rule(out);
 
@@ -285,108 +292,76 @@ void WriteFullPage(PrintOutput &out, const classrec &c, int position, const Stud
             if (c.catweight[k] != 0)
                 f(k);
     };
-    out.write("CATEGORIES");
-    out.writeLn();
+    line.text("CATEGORIES").end(out);
     out.writeBoxText(std::string(10, LineCharHorizontal));
     out.writeLn();
-    out.write("Cat   : ");
-    weighted([&](int k) {
-        out.write(c.catname[k].str().substr(0, 5), 5);
-        out.write("   ");
-    });
-    out.writeLn();
-    out.write("Weight: ");
-    weighted([&](int k) {
-        Cell(out, c.catweight[k], fmt, 5);
-        out.write("%  ");
-    });
-    out.writeLn();
-    out.write("Mark  : ");
-    weighted([&](int k) {
-        Cell(out, s.catmarks[k], fmt, 5);
-        out.write("   ");
-    });
-    out.writeLn();
+    line.text("Cat   : ");
+    weighted([&](int k) { line.text(std::string_view(c.catname[k].str()).substr(0, 5), 5).text("   "); });
+    line.end(out);
+    line.text("Weight: ");
+    weighted([&](int k) { line.cell(c.catweight[k], 5).text("%  "); });
+    line.end(out);
+    line.text("Mark  : ");
+    weighted([&](int k) { line.cell(s.catmarks[k], 5).text("   "); });
+    line.end(out);
     if (o.classAverage) {
-        out.write("Ave   : ");
-        weighted([&](int k) {
-            Cell(out, InPoints(c.catavg[k], c.catweight[k]), fmt, 5);
-            out.write("   ");
-        });
+        line.text("Ave   : ");
+        weighted([&](int k) { line.cell(InPoints(c.catavg[k], c.catweight[k]), 5).text("   "); });
     }
-    out.writeLn();
+    line.end(out);
     out.writeLn();
 
-    out.write("TERMS");
-    out.writeLn();
+    line.text("TERMS").end(out);
     out.writeBoxText(std::string(5, LineCharHorizontal));
     out.writeLn();
-    out.write("Term  :");
-    for (int t = 1; t <= term; ++t) {
-        out.write(t, 6);
-        out.write("  ");
-    }
+    line.text("Term  :");
+    for (int t = 1; t <= term; ++t)
+        line.num(t, 6).text("  ");
     if (term != 1)
-        out.write("FINAL", 7);
-    out.writeLn();
-    const auto termRow = [&](const auto &value, double final) {
-        for (int t = 1; t <= term; ++t) {
-            Percent(out, value(t), fmt);
-            out.write("  ");
-        }
+        line.text("FINAL", 7);
+    line.end(out);
+    const auto termRow = [&](const char *title, const auto &value, double final) {
+        line.text(title);
+        for (int t = 1; t <= term; ++t)
+            line.percent(value(t)).text("  ");
         if (term != 1)
-            Percent(out, final, fmt);
-        out.writeLn();
+            line.percent(final);
+        line.end(out);
     };
-    out.write("Mark  : ");
-    termRow([&](int t) { return s.termmarks[t]; }, s.finalmark);
-    if (o.classAverage) {
-        out.write("Ave   : ");
-        termRow([&](int t) { return c.termavg[t]; }, c.finalavg);
-    } else {
+    termRow(
+        "Mark  : ", [&](int t) { return s.termmarks[t]; }, s.finalmark);
+    if (o.classAverage)
+        termRow(
+            "Ave   : ", [&](int t) { return c.termavg[t]; }, c.finalavg);
+    else
         out.writeLn();
-    }
     out.writeLn();
 
     BoxEdge(out);
     out.writeBoxText(std::string(1, LineCharVertical));
-    if (term == 1) {
-        out.write("             TERM ");
-        out.write(term);
-        out.write(" MARK = ");
-        Percent(out, s.termmarks[term], fmt);
-        out.write(Spaces(13));
-    } else {
-        out.write(" TERM ");
-        out.write(term);
-        out.write(" MARK = ");
-        Percent(out, s.termmarks[term], fmt);
-        out.write("   OVERALL MARK = ");
-        Percent(out, s.finalmark, fmt);
-        out.write(" ");
-    }
+    if (term == 1)
+        line.text("             TERM ").num(term).text(" MARK = ").percent(s.termmarks[term]).spaces(13);
+    else
+        line.text(" TERM ").num(term).text(" MARK = ").percent(s.termmarks[term]).text("   OVERALL MARK = ");
+    if (term != 1)
+        line.percent(s.finalmark).text(" ");
+    line.put(out);
     out.writeBoxText(std::string(1, LineCharVertical));
     out.writeLn();
     BoxEdge(out);
     out.writeLn();
 
     if (o.comments)
-        WriteComments(out, s, ctx.comments);
+        WriteComments(out, line, s, ctx.comments);
     out.writeLn();
 
-    if (o.absences) {
-        out.write(static_cast<int>(s.absences), 50);
-        out.write(" absences");
-        out.write(static_cast<int>(s.lates), 6);
-        out.write(" lates");
-    }
-    out.writeLn();
+    if (o.absences)
+        line.num(s.absences, 50).text(" absences").num(s.lates, 6).text(" lates");
+    line.end(out);
 
     if (o.signature) {
-        out.write(std::string(31, '_'));
-        out.writeLn();
-        out.write("Signature of Parent or Guardian");
-        out.writeLn();
+        line.text(std::string(31, '_')).end(out);
+        line.text("Signature of Parent or Guardian").end(out);
     }
 }
 
