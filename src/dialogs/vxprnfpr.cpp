@@ -19,14 +19,6 @@
 namespace vx
 {
 
-namespace
-{
-
-// Letters, digits, space and the punctuation a title needs.
-constexpr KeyFilter TitleKeys{true, true, " &(),-./:;\\_"};
-
-} // namespace
-
 TFvxprnfpr::TFvxprnfpr(AppState &state, QWidget *parent) : VxDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("Fvxprnfpr"));
@@ -42,7 +34,7 @@ TFvxprnfpr::TFvxprnfpr(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     m_title = new QLineEdit;
     m_title->setObjectName(QStringLiteral("Edreporttitle"));
     m_title->setMaxLength(20);
-    (new KeyFilterValidator(TitleKeys, m_title))->attach(m_title);
+    (new KeyFilterValidator(TextKeys, m_title))->attach(m_title);
 
     m_grid = new GridControl(this);
     m_grid->setObjectName(QStringLiteral("ss"));
