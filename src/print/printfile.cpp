@@ -33,6 +33,13 @@ char ToCp437(char32_t c)
 {
     if (c < 0x80)
         return static_cast<char>(c);
+    // The rule and box lines every report draws, without the search.
+    switch (c) {
+    case 0x2500: return '\xC4';
+    case 0x2502: return '\xB3';
+    case 0x253C: return '\xC5';
+    default: break;
+    }
     for (int i = 0; i < 128; ++i)
         if (kCp437High[i] == c)
             return static_cast<char>(0x80 + i);

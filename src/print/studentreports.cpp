@@ -39,7 +39,13 @@ int Term(const classrec &c)
 class Line
 {
 public:
-    explicit Line(const std::string &fmt) : m_fmt(fmt) {}
+    explicit Line(const std::string &fmt) : m_fmt(fmt)
+    {
+        // The two mark formats are written straight into the line; any
+        // other goes through FormatMark.
+        if (fmt == "%3.0f" || fmt == "%3.1f")
+            m_precision = fmt[3] - '0';
+    }
 
     // Right-aligned in width; a longer item is written whole.
     Line &text(std::string_view t, int width = 0)
@@ -73,7 +79,13 @@ public:
     {
         if (v < 0 || !std::isfinite(v))
             return text("__", width);
-        return text(FormatMark(v, m_fmt), width);
+        if (m_precision < 0)
+            return text(FormatMark(v, m_fmt), width);
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, m_precision);
+        if (r.ec != std::errc())
+            return text(FormatMark(v, m_fmt), width);
+        return text(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), std::max(width, 3));
     }
     // A percentage: the value in 5 and "%", or "__" in 6.
     Line &percent(double v)
@@ -96,6 +108,7 @@ public:
 
 private:
     const std::string &m_fmt;
+    int m_precision = -1;
     std::string m_s;
 };
 
