@@ -5,6 +5,7 @@
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printsheets.h"
+#include "cli/printreports.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
 #include "core/classstore.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     vx::cli::PrintMarksCommand print(app);
     vx::cli::ImportCommand import(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
+    vx::cli::PrintReportsCommand reports(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -103,5 +105,7 @@ int main(int argc, char **argv)
         return import.run();
     if (sheets.parsed())
         return sheets.run();
+    if (reports.parsed())
+        return reports.run();
     return Run(a, save->parsed());
 }

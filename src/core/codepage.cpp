@@ -27,8 +27,19 @@ char FromCodePoint(char32_t c)
 
 } // namespace
 
+bool IsAscii(std::string_view bytes)
+{
+    for (char ch : bytes)
+        if (static_cast<uint8_t>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
 std::string Cp1252ToUtf8(std::string_view bytes)
 {
+    // Most text is plain ASCII, which is the same in both.
+    if (IsAscii(bytes))
+        return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {

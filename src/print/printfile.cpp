@@ -64,6 +64,8 @@ char ToCp437(char32_t c)
 
 std::string Utf8ToCp437(std::string_view s)
 {
+    if (IsAscii(s))
+        return std::string(s);
     return Utf8ToSingleByte(s, ToCp437);
 }
 

@@ -11,6 +11,7 @@
 #include "shell/reportcommands.h"
 #include "shell/studentcommands.h"
 #include "shell/termcommands.h"
+#include "shell/studentreportcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -40,6 +41,7 @@ void InstallCommands(CommandContext &ctx)
     InstallStudentCommands(ctx);
     InstallTermCommands(ctx);
     InstallClassFileCommands(ctx);
+    InstallStudentReportCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

@@ -8,6 +8,7 @@
 #include "print/blanksheets.h"
 #include "print/marksreport.h"
 #include "print/printoutput.h"
+#include "print/studentreports.h"
 #include "settings/appstate.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ struct ReportsState {
     MarksReportOptions marks;
     // The choices of the blank mark and attendance sheets.
     BlankSheetOptions sheets;
+    // The per-student reports keep only their print sizes between runs.
+    IndividualReportOptions individual;
+    FullPageReportOptions fullPage;
     RandomPick pick = ClockSeededPick();
     // The PDF file last chosen when the system had no printer, and the class
     // it was chosen for; the next question starts from it.

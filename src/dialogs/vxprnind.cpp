@@ -1,0 +1,88 @@
+#include "dialogs/vxprnind.h"
+
+#include "dialogs/editsupport.h"
+#include "platform/keyfiltervalidator.h"
+#include "platform/qtext.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vx
+{
+
+TFvxprnind::TFvxprnind(AppState &state, QWidget *parent) : VxDialog(parent), m_state(state)
+{
+    setObjectName(QStringLiteral("Fvxprnind"));
+    setWindowTitle(QStringLiteral("Print Individual Reports"));
+    setHelpTopic(helpContext);
+    setModal(true);
+    setMinimumSize(427, 309);
+
+    m_date = new QLineEdit;
+    m_date->setObjectName(QStringLiteral("Edcurrdate"));
+    m_date->setMaxLength(15);
+    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
+    m_size = new QComboBox;
+    m_size->setObjectName(QStringLiteral("Coprintsizeind"));
+    for (PrintSize s : AllChoices<PrintSize>())
+        m_size->addItem(
+            QString::fromLatin1(ChoiceText(s).data(), static_cast<qsizetype>(ChoiceText(s).size())));
+
+    auto *group = new QGroupBox(QStringLiteral("Print"));
+    group->setObjectName(QStringLiteral("Gbprint"));
+    auto *checks = new QVBoxLayout(group);
+    m_descriptions = new QCheckBox(QStringLiteral("Mark Descriptions"));
+    m_descriptions->setObjectName(QStringLiteral("Cbmarkdescindprint"));
+    m_absences = new QCheckBox(QStringLiteral("Absences and Lates"));
+    m_absences->setObjectName(QStringLiteral("Cbabslatesprint"));
+    m_comments = new QCheckBox(QStringLiteral("Teacher Comments"));
+    m_comments->setObjectName(QStringLiteral("Cbcommentsprint"));
+    for (QCheckBox *b : {m_descriptions, m_absences, m_comments})
+        checks->addWidget(b);
+
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"Bbcancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
+                       ButtonRow::Parent::Layout);
+    connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
+    connect(bb["Bbcancel"], &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Current Date"), m_date);
+    fields->addRow(QStringLiteral("Print Size"), m_size);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addWidget(group);
+    layout->addStretch();
+    layout->addLayout(bb.row());
+
+    // Enter in any control, the buttons too, moves on rather than closing.
+    for (QWidget *w : findChildren<QWidget *>())
+        enterMovesOn(w);
+}
+
+bool TFvxprnind::choose(IndividualReportOptions &options, PrintState &print)
+{
+    print.BatchPassword.clear();
+    m_date->setText(ToQ(print.PrintDate));
+    m_size->setCurrentIndex(static_cast<int>(options.printSize));
+    m_descriptions->setChecked(true);
+    m_absences->setChecked(true);
+    m_comments->setChecked(false);
+    m_date->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    print.PrintDate = FromQ(m_date->text());
+    options.printSize =
+        AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
+    options.descriptions = m_descriptions->isChecked();
+    options.absences = m_absences->isChecked();
+    options.comments = m_comments->isChecked();
+    return true;
+}
+
+} // namespace vx
