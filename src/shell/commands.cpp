@@ -7,6 +7,7 @@
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
+#include "shell/settingscommands.h"
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
@@ -34,6 +35,7 @@ void InstallCommands(CommandContext &ctx)
     InstallReportCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
+    InstallSettingsCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
