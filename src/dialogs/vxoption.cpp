@@ -134,9 +134,14 @@ TFvxoption::TFvxoption(AppState &state, Messages &messages, KeyboardLocks &locks
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         static constexpr int topics[] = {helpClass, helpColours, helpMarkGroups, helpSystem};
         setHelpTopic(topics[index]);
-        if (QWidget *page = m_tabs->widget(index); page && isVisible())
-            if (QWidget *first = page->nextInFocusChain(); first && page->isAncestorOf(first))
-                first->setFocus(Qt::TabFocusReason);
+        QWidget *page = m_tabs->widget(index);
+        if (!page || !isVisible())
+            return;
+        for (QWidget *w = page->nextInFocusChain(); w && page->isAncestorOf(w); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
     });
 }
 

@@ -75,8 +75,9 @@ void showTabOf(QWidget &d, QWidget *w)
             tabs->setCurrentIndex(i);
 }
 
-// Types text into a field (an empty text clears it) and leaves it by Tab.
-QLineEdit *typeField(QWidget &d, const char *name, const QString &text)
+// Types text into a field (an empty text clears it) and leaves it by a key
+// that moves on.
+QLineEdit *typeField(QWidget &d, const char *name, const QString &text, int leaveKey = Qt::Key_Tab)
 {
     auto *e = child<QLineEdit>(d, name);
     showTabOf(d, e);
@@ -86,7 +87,7 @@ QLineEdit *typeField(QWidget &d, const char *name, const QString &text)
         QTest::keyClick(e, Qt::Key_Delete);
     else
         QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);
+    QTest::keyClick(e, Qt::Key(leaveKey));
     return e;
 }
 
@@ -204,7 +205,10 @@ void TstOptions::rangeFields()
     };
     QVERIFY(f.run([&](QDialog &d) {
         for (const Case &c : cases) {
-            const QLineEdit *e = typeField(d, c.field, c.typed);
+            // Enter moves on as Tab does; it must not press OK.
+            const QLineEdit *e = typeField(d, c.field, c.typed, Qt::Key_Return);
+            QVERIFY(d.isVisible());
+            QVERIFY(!e->hasFocus());
             QVERIFY2(e->text() == c.shown,
                      qPrintable(QString("%1 typed '%2' shows '%3'").arg(c.field, c.typed, e->text())));
         }
@@ -589,6 +593,7 @@ void TstOptions::helpFollowsTheTab()
     Fixture f;
     std::vector<int> topics;
     QString focused;
+    QStringList firsts;
     f.run(
         [&](QDialog &d) {
             auto &dlg = static_cast<VxDialog &>(d);
@@ -598,11 +603,17 @@ void TstOptions::helpFollowsTheTab()
             for (int i = 0; i < 4; ++i) {
                 tabs->setCurrentIndex(i);
                 topics.push_back(dlg.helpTopic());
+                // A grid's focus is on a view inside it.
+                const char *expected[] = {"Cbcatprintdef", "LstColorItems", "ssmg", "Cbclassbackupdef"};
+                QWidget *want = child<QWidget>(d, expected[i]);
+                QWidget *fw = QApplication::focusWidget();
+                firsts << (fw && (fw == want || want->isAncestorOf(fw)) ? want->objectName() : QString());
             }
         },
         "BbCancel");
     QCOMPARE(topics, (std::vector<int>{3388, 3382, 3384, 3386, 3388}));
     QCOMPARE(focused, QString("Cbclassbackupdef"));
+    QCOMPARE(firsts, (QStringList{"Cbcatprintdef", "LstColorItems", "ssmg", "Cbclassbackupdef"}));
 }
 
 void TstOptions::roundTripThroughTheProgram()
