@@ -207,6 +207,7 @@ void TFvxoption::buildColoursTab(QWidget *tab)
 {
     m_colourItems = new QListWidget(tab);
     m_colourItems->setObjectName("LstColorItems");
+    m_colourItems->setMaximumWidth(200);
     for (const ScreenColourItem &item : ScreenColourItems)
         m_colourItems->addItem(QString::fromLatin1(item.caption));
     connect(m_colourItems, &QListWidget::currentRowChanged, this, &TFvxoption::selectColourItem);
@@ -247,7 +248,7 @@ void TFvxoption::buildColoursTab(QWidget *tab)
     m_preview->setColumnHeadersVisible(false);
     m_preview->setEditMode(GridControl::EditMode::ReadOnly);
     m_preview->setColumnWidth(1, 20);
-    m_preview->setColumnWidth(2, 7);
+    m_preview->setColumnWidth(2, 8);
     m_preview->setColumnWidths(3, 13, 4);
     m_preview->setVisibleRows(10);
     m_preview->setVisibleCols(13);
@@ -255,15 +256,17 @@ void TFvxoption::buildColoursTab(QWidget *tab)
     m_preview->setStaticText(CellRange::block(1, 1, 10, 13));
     m_preview->setFocusPolicy(Qt::NoFocus);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_colourItems, 1);
-    left->addWidget(m_scheme);
+    // The preview runs the width of the tab, under the choices.
     auto *right = new QVBoxLayout;
     right->addWidget(palette);
-    right->addWidget(m_preview, 1);
-    auto *row = new QHBoxLayout(tab);
-    row->addLayout(left);
-    row->addLayout(right, 1);
+    right->addWidget(m_scheme);
+    right->addStretch();
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(m_colourItems);
+    choices->addLayout(right, 1);
+    auto *lay = new QVBoxLayout(tab);
+    lay->addLayout(choices);
+    lay->addWidget(m_preview, 1);
 }
 
 void TFvxoption::buildMarkGroupsTab(QWidget *tab)
