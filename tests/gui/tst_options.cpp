@@ -520,7 +520,9 @@ void TstOptions::browseFillsTheField()
     browse
         .then<TFvxbrwse>([](TFvxbrwse &b) {
             DirectoryList *l = b.directoryList();
-            l->setCurrentItem(l->findItems("classes", Qt::MatchEndsWith).value(0));
+            for (int i = 0; i < l->count(); ++i)
+                if (l->item(i)->text().trimmed() == "classes")
+                    l->setCurrentItem(l->item(i));
             QTest::keyClick(l, Qt::Key_Return);
             QTest::mouseClick(b.findChild<QPushButton *>("BbOk"), Qt::LeftButton);
         })
