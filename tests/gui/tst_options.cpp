@@ -462,6 +462,12 @@ void TstOptions::cancelAsksAndRestoresEverything()
             clickCheck(d, "Cbprinttofile");
             clickCheck(d, "Cbclassbackupdef");
             typeField(d, "Eddevicename", "X.TXT");
+            child<QComboBox>(d, "Coprintsizedef")->setCurrentIndex(3);
+            auto *g2 = child<GridControl>(d, "ssmg");
+            showTabOf(d, g2);
+            g2->setActiveCell(4, 1);
+            click(d, "BnClearEntry");
+            QVERIFY(g2->isAncestorOf(QApplication::focusWidget()));
             click(d, "BbCancel"); // answered No
             stayedOpen = d.isVisible();
             // While the question is up the locks are as the boxes say.
@@ -481,6 +487,7 @@ void TstOptions::cancelAsksAndRestoresEverything()
     QCOMPARE(f.st.work.PrintToFile, false);
     QCOMPARE(f.st.work.classbackup, false);
     QCOMPARE(f.st.work.devicename, std::string("LOG.TXT"));
+    QVERIFY(f.st.work.printsize == PrintSize::Large);
     QVERIFY(f.locks.capsLock && f.locks.numLock);
     QVERIFY(f.ini() == "[system]\r\ncapslock_on=1\r\nnumlock_on=1\r\n");
     QCOMPARE(f.redisplays, 0);
