@@ -9,6 +9,7 @@
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
+#include "shell/settingscommands.h"
 #include "shell/studentcommands.h"
 #include "shell/termcommands.h"
 #include "shell/studentreportcommands.h"
@@ -42,6 +43,7 @@ void InstallCommands(CommandContext &ctx)
     InstallTermCommands(ctx);
     InstallClassFileCommands(ctx);
     InstallStudentReportCommands(ctx);
+    InstallSettingsCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

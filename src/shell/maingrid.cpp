@@ -93,6 +93,13 @@ void MainGrid::refresh()
     m_ctx.main.refreshStatusLine();
 }
 
+void MainGrid::redisplayEmpty()
+{
+    showEmpty();
+    m_ctx.main.updateCommands();
+    m_ctx.main.refreshStatusLine();
+}
+
 void MainGrid::closeClass()
 {
     if (m_ctx.shell) {

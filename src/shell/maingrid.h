@@ -51,6 +51,9 @@ public:
     // Brings results up to date, re-sorts, rebuilds the grid, updates the
     // commands and the status line; a class without students is closed.
     void refresh();
+    // With no class open: the empty grid in the colours in force, the
+    // commands and the status line, without resetting anything.
+    void redisplayEmpty();
 
     // The display toggles of the Display menu and speed bar.
     void toggleDecimalMarks();

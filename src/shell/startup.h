@@ -75,6 +75,7 @@ public:
 
     TFvxmain *mainWindow() const { return m_main.get(); }
     HelpWindow *helpWindow() const { return m_help.get(); }
+    KeyboardLocks &keyboardLocks() { return m_locks; }
     // The title window's message lines of this start-up, in order.
     const std::vector<std::string> &titleMessages() const { return m_titleMessages; }
 

@@ -28,10 +28,15 @@ std::string native(const QString &p)
 // Makes the entry of the list ending in name current and presses Enter on it.
 void enter(TFvxbrwse &d, const QString &name)
 {
+    // Entries are indented names; an ancestor (the temporary directory's
+    // random name) may end with the same letters.
     DirectoryList *l = d.directoryList();
-    const auto found = l->findItems(name, Qt::MatchEndsWith);
-    QVERIFY2(!found.isEmpty(), qPrintable(name));
-    l->setCurrentItem(found.front());
+    QListWidgetItem *found = nullptr;
+    for (int i = 0; i < l->count() && !found; ++i)
+        if (l->item(i)->text().trimmed() == name)
+            found = l->item(i);
+    QVERIFY2(found, qPrintable(name));
+    l->setCurrentItem(found);
     QTest::keyClick(l, Qt::Key_Return);
 }
 
