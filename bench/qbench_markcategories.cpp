@@ -6,7 +6,8 @@
 #include "dialogs/vxmrkcat.h"
 #include "shell/commands.h"
 #include "shell/vxmain.h"
-#include "support/markfixture.h"
+
+#include "mainwindowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,45 +19,8 @@ using namespace vx;
 namespace
 {
 
-void fullClass(classrec &c)
-{
-    test::fillClass(c, MaxStudents);
-    c.numofcats = MaxCats;
-    for (int k = 1; k <= MaxCats; ++k) {
-        c.catname[k] = std::string{'C', char('A' + k - 1), 'T'};
-        c.catweight[k] = 10.0;
-    }
-    for (int m = 0; m < MaxMarks; ++m) {
-        std::vector<double> s;
-        for (int i = 1; i <= MaxStudents; ++i)
-            s.push_back((i * 7 + m * 3) % 101);
-        test::addMark(c, std::string{char('A' + m / 10), char('0' + m % 10)}, 100, s);
-        c.markcat[m + 1] = static_cast<int16_t>(1 + m % MaxCats);
-    }
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-struct Window {
-    AppState st;
-    SilentMessages msgs;
-    TFvxmain main{st, msgs, nullptr};
-    CommandContext ctx{st, msgs, main};
-    TFvxmrkcat *dialog = nullptr;
-    Window()
-    {
-        InstallCommands(ctx);
-        main.resize(1280, 800);
-        main.show();
-        fullClass(st.cls);
-        ctx.refreshMainWindow();
-        settle();
-        dialog = main.findChild<TFvxmrkcat *>("Fvxmrkcat");
-    }
+struct Window : bench::MainWindowBench {
+    TFvxmrkcat *dialog = main.findChild<TFvxmrkcat *>("Fvxmrkcat");
 };
 
 // Filling, showing and painting the dialog.
@@ -73,10 +37,10 @@ void BM_CategoryDialogOpen(benchmark::State &state)
         w.dialog->prepare(1, 1);
         w.dialog->show();
         w.dialog->repaint();
-        settle();
+        bench::Settle();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         w.dialog->hide();
-        settle();
+        bench::Settle();
     }
 }
 BENCHMARK(BM_CategoryDialogOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -98,12 +62,12 @@ void BM_CategoryChangeAndRefresh(benchmark::State &state)
         w.dialog->prepare(1, 2);
         w.dialog->show();
         w.dialog->repaint();
-        settle();
+        bench::Settle();
         w.dialog->hide();
         if (weightChanged)
             w.st.cls.termmarksok = false;
         w.ctx.refreshMainWindow();
-        settle();
+        bench::Settle();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
 }

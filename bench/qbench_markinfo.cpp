@@ -10,6 +10,8 @@
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
 
+#include "mainwindowbench.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -22,69 +24,16 @@ using namespace vx;
 namespace
 {
 
-void FillFullClass(classrec &c)
-{
-    c.classname = "FULL";
-    c.classopen = true;
-    c.numofterms = MaxTerms;
-    c.currentterm = MaxTerms;
-    c.numofcats = MaxCats;
-    for (int k = 1; k <= MaxCats; ++k) {
-        c.catname[k] = std::string("CATEGORY") + static_cast<char>('A' + k - 1);
-        c.catweight[k] = 10.0;
-    }
-    c.numofmarks = MaxMarks;
-    for (int m = 1; m <= MaxMarks; ++m) {
-        c.markname[m] = std::string{char('A' + (m - 1) / 10), char('0' + (m - 1) % 10)};
-        c.markdate[m] = "0915";
-        c.markdesc[m] = "Mark " + std::to_string(m);
-        c.marktotal[m] = 100.0;
-        c.markcat[m] = static_cast<int16_t>(1 + m % MaxCats);
-    }
-    for (int t = 1; t <= MaxTerms; ++t)
-        c.termweight[t] = 10.0;
-    for (int n = 1; n <= MaxStudents; ++n) {
-        const int i = c.AddStudent();
-        studentrec &s = c.students[i];
-        s.name = "STUDENT NUMBER " + std::to_string(i);
-        s.studnum = std::to_string(100000 + i);
-        s.homeform = "10" + std::string(1, static_cast<char>('A' + i % 5));
-        for (int m = 1; m <= MaxMarks; ++m)
-            s.marks[m] = (i * 7 + m * 3) % 25 == 0 ? NoValue : (i * 13 + m * 7) % 100 + 0.5;
-        for (int t = 1; t < MaxTerms; ++t)
-            s.termmarks[t] = 45.0 + (i * t) % 55 + 0.75;
-    }
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-struct Window {
-    AppState st;
-    SilentMessages msgs;
-    TFvxmain main{st, msgs, nullptr};
-    CommandContext ctx{st, msgs, main};
-    std::unique_ptr<classrec> full = std::make_unique<classrec>();
-    Window()
-    {
-        InstallCommands(ctx);
-        main.resize(1280, 800);
-        main.show();
-        FillFullClass(*full);
-        st.cls = *full;
-        ctx.refreshMainWindow();
-        settle();
-    }
+struct Window : bench::MainWindowBench {
+    // The class as it opened, put back between runs.
+    std::unique_ptr<classrec> full = std::make_unique<classrec>(st.cls);
     // What follows a change: the marks recalculated, the grid rebuilt and painted.
     void refreshAfterChange()
     {
         st.cls.termmarksok = false;
         ctx.refreshMainWindow();
         main.updateCommands();
-        settle();
+        bench::Settle();
     }
 };
 
@@ -105,7 +54,7 @@ void BM_ChangeMarkInfoOpen(benchmark::State &state)
         d->prepare(1, 1);
         d->show();
         d->repaint();
-        settle();
+        bench::Settle();
         if (refresh) {
             d->hide();
             w.refreshAfterChange();
@@ -113,7 +62,7 @@ void BM_ChangeMarkInfoOpen(benchmark::State &state)
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         if (!refresh) {
             d->hide();
-            settle();
+            bench::Settle();
         }
     }
 }

@@ -9,7 +9,8 @@
 #include "shell/commands.h"
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
-#include "support/markfixture.h"
+
+#include "mainwindowbench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,48 +22,8 @@ using namespace vx;
 namespace
 {
 
-void fullClass(classrec &c)
-{
-    test::fillClass(c, MaxStudents);
-    c.numofterms = MaxTerms;
-    c.currentterm = MaxTerms;
-    for (int m = 0; m < MaxMarks; ++m) {
-        std::vector<double> s;
-        for (int i = 1; i <= MaxStudents; ++i)
-            s.push_back((i * 7 + m * 3) % 101);
-        test::addMark(c, std::string{char('A' + m / 10), char('0' + m % 10)}, 100, s);
-    }
-    for (int t = 1; t <= MaxTerms; ++t)
-        c.termweight[t] = 10.0 * t;
-    for (int i = 1; i <= MaxStudents; ++i)
-        for (int t = 1; t < MaxTerms; ++t)
-            c.students[i].termmarks[t] = 45.0 + (i * t) % 55 + 0.5;
-    c.termmarksok = false;
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
-// The program's main window with every command, showing the class.
-struct Window {
-    AppState st;
-    SilentMessages msgs;
-    TFvxmain main{st, msgs, nullptr};
-    CommandContext ctx{st, msgs, main};
-    TFvxmrkctm *dialog = nullptr;
-    Window()
-    {
-        InstallCommands(ctx);
-        main.resize(1280, 800);
-        main.show();
-        fullClass(st.cls);
-        ctx.refreshMainWindow();
-        settle();
-        dialog = main.findChild<TFvxmrkctm *>("Fvxmrkctm");
-    }
+struct Window : bench::MainWindowBench {
+    TFvxmrkctm *dialog = main.findChild<TFvxmrkctm *>("Fvxmrkctm");
 };
 
 // Sorting, filling, showing and painting the grid.
@@ -79,10 +40,10 @@ void BM_TermMarkGridOpen(benchmark::State &state)
         w.dialog->prepare(1, MaxTerms, SortKey::StudentNumber, w.ctx.pick);
         w.dialog->show();
         w.dialog->repaint();
-        settle();
+        bench::Settle();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         w.dialog->hide();
-        settle();
+        bench::Settle();
     }
 }
 BENCHMARK(BM_TermMarkGridOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -104,7 +65,7 @@ void BM_TermMarkChangeAndRefresh(benchmark::State &state)
         w.dialog->prepare(1, 1, SortKey::StudentName, w.ctx.pick);
         w.dialog->show();
         w.dialog->repaint();
-        settle();
+        bench::Settle();
         // A changed cell, then OK.
         TermMarkEdit edit(w.st.cls);
         edit.set(w.st.cls.order[1], 1, 50 + typed++ % 40);
@@ -112,7 +73,7 @@ void BM_TermMarkChangeAndRefresh(benchmark::State &state)
         w.dialog->hide();
         const qint64 closed = t.nsecsElapsed();
         w.ctx.refreshMainWindow();
-        settle();
+        bench::Settle();
         refreshNs += double(t.nsecsElapsed() - closed);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }

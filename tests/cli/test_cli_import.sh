@@ -1,20 +1,6 @@
 #!/usr/bin/env bash
 # veltrix-cli import from outside: positions, refusals and exit codes, what is saved.
-set -u
-cli=$1
-data=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, expected status, command...
-  local what=$1 want=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" != "$want" ]; then
-    echo "FAIL $what: status $got, wanted $want"; cat "$work/err"; fail=1
-  fi
-}
+source "$(dirname "$0")/common.sh" "$@"
 said() { # description, exact standard error
   [ "$(cat "$work/err")" = "$2" ] || { echo "FAIL $1: said '$(cat "$work/err")', wanted '$2'"; fail=1; }
 }

@@ -1,27 +1,7 @@
 #!/usr/bin/env bash
 # veltrix-cli print individual and print fullpage on the class fixtures: options, student lists,
 # refusals, comments and school headings from the options, and the PDF.
-set -u
-cli=$1
-data=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail=0
-check() { # description, expected status, command...
-  local what=$1 want=$2
-  shift 2
-  "$@" >"$work/out" 2>"$work/err"
-  local got=$?
-  if [ "$got" != "$want" ]; then
-    echo "FAIL $what: status $got, wanted $want"; cat "$work/err"; fail=1
-  fi
-}
-has() { # description, file, text
-  grep -qaF -- "$3" "$2" || { echo "FAIL $1: no '$3' in $(basename "$2")"; cat "$2"; fail=1; }
-}
-lacks() {
-  ! grep -qaF -- "$3" "$2" || { echo "FAIL $1: '$3' in $(basename "$2")"; fail=1; }
-}
+source "$(dirname "$0")/common.sh" "$@"
 count() { # description, file, byte (octal), wanted count
   local got
   got=$(tr -cd "\\$3" <"$2" | wc -c)
