@@ -1,5 +1,6 @@
 #include "cli/batchprint.h"
 
+#include "cli/classpath.h"
 #include "cli/printcmd.h"
 
 #include "cli/pdf/pdfmodule.h"
@@ -93,12 +94,7 @@ PrintSink *BatchPrintJob::openSink(const BatchPrintArgs &args)
 BatchLoader BatchPrintJob::loader()
 {
     return [this](const std::string &classpath, classrec &into) {
-        const std::filesystem::path cp(classpath);
-        const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        ClassNamingMessages named(msgs, cp.filename().string(), classpath);
-        return LoadClass(into, cp.filename().string(),
-                         BatchLoadParams(opt, dir, opt.pwoptionondef, m_password),
-                         named) == LoadOutcome::Loaded;
+        return LoadClassAt(classpath, into, opt, m_password, msgs);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "cli/importcmd.h"
 
+#include "cli/classpath.h"
 #include "cli/stderrmessages.h"
 #include "core/classstore.h"
 #include "core/studentimport.h"
@@ -53,12 +54,9 @@ int ImportCommand::run() const
         std::cerr << error << '\n';
         return 1;
     }
-    const std::filesystem::path cp(m_classpath);
-    const std::string name = cp.filename().string();
-    const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-    ClassNamingMessages m(err, name, m_classpath);
+    ClassNamingMessages m(err, ClassPath(m_classpath).name, m_classpath);
     classrec c;
-    if (LoadClass(c, name, BatchLoadParams(opt, dir, opt.pwoptionondef, password), m) != LoadOutcome::Loaded)
+    if (!LoadClassAt(m_classpath, c, opt, password, err))
         return 1;
     if (c.numofstudents >= MaxStudents) {
         ShowStudentLimit(err);

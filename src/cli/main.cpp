@@ -1,6 +1,7 @@
 // veltrix-cli: loads a class as batch printing does and prints it as JSON
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
+#include "cli/classpath.h"
 #include "cli/clioptions.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
@@ -47,13 +48,9 @@ int Run(const Args &a, bool save)
         std::cerr << error << '\n';
         return 1;
     }
-    const std::filesystem::path cp(a.classpath);
-    const std::string name = cp.filename().string();
-    const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-    vx::ClassNamingMessages m(err, name, a.classpath);
+    vx::ClassNamingMessages m(err, vx::cli::ClassPath(a.classpath).name, a.classpath);
     vx::classrec c;
-    if (vx::LoadClass(c, name, vx::BatchLoadParams(opt, dir, opt.pwoptionondef, password), m) !=
-        vx::LoadOutcome::Loaded)
+    if (!vx::cli::LoadClassAt(a.classpath, c, opt, password, err))
         return 1;
     if (a.calc) {
         // The program's calculation after a load, with the settings'

@@ -1,4 +1,5 @@
 // veltrix-cli print bargraph: the printed bar chart of one class, as PDF.
+#include "cli/classpath.h"
 #include "cli/clioptions.h"
 #include "cli/pdf/pdfmodule.h"
 #include "cli/printcmd.h"
@@ -8,11 +9,9 @@
 #include "core/classstore.h"
 #include "core/password.h"
 #include "print/printoutput.h"
-#include "settings/classfileparams.h"
 
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -69,13 +68,9 @@ int PrintBarGraph::run() const
         return 1;
     }
 
-    const std::filesystem::path cp(m_class);
-    const std::string name = cp.filename().string();
-    const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-    ClassNamingMessages named(msgs, name, m_class);
+    ClassNamingMessages named(msgs, ClassPath(m_class).name, m_class);
     auto c = std::make_unique<classrec>();
-    if (LoadClass(*c, name, BatchLoadParams(opt, dir, opt.pwoptionondef, password), named) !=
-        LoadOutcome::Loaded)
+    if (!LoadClassAt(m_class, *c, opt, password, msgs))
         return 1;
     // As the chart window does: the results brought up to date only when stale.
     if (c->numofstudents > 0 && (!c->termmarksok || !c->statsok))

@@ -1,5 +1,6 @@
 #include "cli/printcmd.h"
 
+#include "cli/classpath.h"
 #include "cli/clioptions.h"
 #include "cli/pdf/pdfmodule.h"
 #include "cli/stderrmessages.h"
@@ -172,11 +173,7 @@ int PrintMarksCommand::run() const
     PrintOutput out(state, work, msgs, sink);
     const MarksReportContext ctx{opt, work, state, options, ClockSeededPick()};
     BatchLoader load = [&](const std::string &classpath, classrec &into) {
-        const std::filesystem::path cp(classpath);
-        const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        ClassNamingMessages named(msgs, cp.filename().string(), classpath);
-        return LoadClass(into, cp.filename().string(), BatchLoadParams(opt, dir, opt.pwoptionondef, password),
-                         named) == LoadOutcome::Loaded;
+        return LoadClassAt(classpath, into, opt, password, msgs);
     };
     BatchResult r = PrintMarksBatch(out, m_classes, load, ctx, msgs);
     if (!r.opened || out.failed())

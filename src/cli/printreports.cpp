@@ -1,5 +1,6 @@
 #include "cli/printreports.h"
 
+#include "cli/classpath.h"
 #include "cli/printcmd.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
@@ -123,13 +124,9 @@ int PrintReportsCommand::run() const
         return 1;
     }
 
-    const std::filesystem::path cp(m_class);
-    const std::string name = cp.filename().string();
-    const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-    ClassNamingMessages named(msgs, name, m_class);
+    ClassNamingMessages named(msgs, ClassPath(m_class).name, m_class);
     auto c = std::make_unique<classrec>();
-    if (LoadClass(*c, name, BatchLoadParams(opt, dir, opt.pwoptionondef, password), named) !=
-        LoadOutcome::Loaded)
+    if (!LoadClassAt(m_class, *c, opt, password, msgs))
         return 1;
     if (c->numofmarks <= 0) {
         msgs.ShowMessage(MessageKind::Information,

@@ -1,5 +1,6 @@
 #include "cli/printsheets.h"
 
+#include "cli/classpath.h"
 #include "cli/printcmd.h"
 #include "cli/stderrmessages.h"
 #include "core/classstore.h"
@@ -116,11 +117,7 @@ int PrintSheetsCommand::run(const CLI::App *sub, const Common &c, bool markSheet
     const PrintSize size = ChoiceFromText<PrintSize>(c.size).value_or(PrintSize::Medium);
     const PageOrientation orientation = OrientationFromText(c.orientation);
     BatchLoader load = [&](const std::string &classpath, classrec &into) {
-        const std::filesystem::path cp(classpath);
-        const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        ClassNamingMessages named(msgs, cp.filename().string(), classpath);
-        return LoadClass(into, cp.filename().string(), BatchLoadParams(opt, dir, opt.pwoptionondef, password),
-                         named) == LoadOutcome::Loaded;
+        return LoadClassAt(classpath, into, opt, password, msgs);
     };
     BatchResult r;
     if (markSheet) {
