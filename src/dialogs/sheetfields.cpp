@@ -1,5 +1,8 @@
 #include "dialogs/sheetfields.h"
 
+#include "dialogs/dialogbase.h"
+#include "dialogs/editsupport.h"
+
 #include "platform/keyfiltervalidator.h"
 #include "platform/qtext.h"
 #include "settings/keyfilters.h"
@@ -7,9 +10,13 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace vx
 {
@@ -138,6 +145,37 @@ void BatchPasswordField::store(PrintState &print, const WorkingValues &work) con
 {
     if (PasswordFieldVisible(print, work))
         AcceptBatchPassword(print, FromQ(edit->text()));
+}
+
+void LayOutSheetDialog(VxDialog &d, std::initializer_list<std::pair<const char *, QLineEdit *>> fields,
+                       const BatchPasswordField &password, const PrintingChoices &printing)
+{
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const auto &[text, edit] : fields) {
+        auto *label = new QLabel(QString::fromLatin1(text));
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        ++row;
+    }
+    grid->addWidget(password.label, row, 0);
+    grid->addWidget(password.edit, row, 1);
+
+    const ButtonRow bb(d, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
+                       ButtonRow::Parent::Layout);
+    QObject::connect(bb["BbOk"], &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(bb["BbCancel"], &QPushButton::clicked, &d, &QDialog::reject);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(grid);
+    body->addWidget(printing.group, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(&d);
+    layout->addLayout(body);
+    layout->addLayout(bb.row());
+
+    for (QWidget *w : d.findChildren<QWidget *>())
+        enterMovesOn(w);
 }
 
 } // namespace vx

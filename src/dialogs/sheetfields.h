@@ -9,6 +9,8 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class QGroupBox;
@@ -60,5 +62,13 @@ struct BatchPasswordField {
     QLabel *label;
     QLineEdit *edit;
 };
+
+class VxDialog;
+
+// The layout both sheet dialogs have: the labelled fields in a column with
+// the password field last, the "Printing" group beside them, OK, Cancel and
+// Help below; Enter moves on from every control.
+void LayOutSheetDialog(VxDialog &d, std::initializer_list<std::pair<const char *, QLineEdit *>> fields,
+                       const BatchPasswordField &password, const PrintingChoices &printing);
 
 } // namespace vx

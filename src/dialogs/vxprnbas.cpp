@@ -30,38 +30,11 @@ TFvxprnbas::TFvxprnbas(AppState &state, QWidget *parent)
     m_extraField =
         new CorrectedNumberField(m_extra, 0, MaxExtraLines, [this] { return m_state.opt.extradef; });
 
-    auto *fields = new QGridLayout;
-    const struct {
-        const char *label;
-        QLineEdit *edit;
-    } rows[] = {{"Month and Year for Attendance", m_month},
-                {"Current Date", m_date},
-                {"Number of extra spaces for students", m_extra}};
-    int row = 0;
-    for (const auto &r : rows) {
-        auto *label = new QLabel(QString::fromLatin1(r.label));
-        label->setBuddy(r.edit);
-        fields->addWidget(label, row, 0);
-        fields->addWidget(r.edit, row, 1);
-        ++row;
-    }
-    fields->addWidget(m_password.label, row, 0);
-    fields->addWidget(m_password.edit, row, 1);
-
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
-    connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
-    connect(bb["BbCancel"], &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(fields);
-    body->addWidget(m_printing.group, 0, Qt::AlignTop);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(bb.row());
-
-    for (QWidget *w : findChildren<QWidget *>())
-        enterMovesOn(w);
+    LayOutSheetDialog(*this,
+                      {{"Month and Year for Attendance", m_month},
+                       {"Current Date", m_date},
+                       {"Number of extra spaces for students", m_extra}},
+                      m_password, m_printing);
 }
 
 bool TFvxprnbas::choose(BlankSheetOptions &options, PrintState &print)

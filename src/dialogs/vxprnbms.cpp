@@ -44,40 +44,13 @@ TFvxprnbms::TFvxprnbms(AppState &state, QWidget *parent)
     m_startField =
         new CorrectedNumberField(m_start, MinStartMarkNumber, MaxStartMarkNumber, [] { return 1; });
 
-    auto *fields = new QGridLayout;
-    const struct {
-        const char *label;
-        QLineEdit *edit;
-    } rows[] = {{"Current Date", m_date},
-                {"Number of Blank Lines at Top of Sheet", m_blankLines},
-                {"Number of Rows for Mark Identification", m_markRows},
-                {"Number of Extra Spaces for Students", m_extra},
-                {"Start Number for Mark Columns", m_start}};
-    int row = 0;
-    for (const auto &r : rows) {
-        auto *label = new QLabel(QString::fromLatin1(r.label));
-        label->setBuddy(r.edit);
-        fields->addWidget(label, row, 0);
-        fields->addWidget(r.edit, row, 1);
-        ++row;
-    }
-    fields->addWidget(m_password.label, row, 0);
-    fields->addWidget(m_password.edit, row, 1);
-
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
-    connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
-    connect(bb["BbCancel"], &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *body = new QHBoxLayout;
-    body->addLayout(fields);
-    body->addWidget(m_printing.group, 0, Qt::AlignTop);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(body);
-    layout->addLayout(bb.row());
-
-    for (QWidget *w : findChildren<QWidget *>())
-        enterMovesOn(w);
+    LayOutSheetDialog(*this,
+                      {{"Current Date", m_date},
+                       {"Number of Blank Lines at Top of Sheet", m_blankLines},
+                       {"Number of Rows for Mark Identification", m_markRows},
+                       {"Number of Extra Spaces for Students", m_extra},
+                       {"Start Number for Mark Columns", m_start}},
+                      m_password, m_printing);
 }
 
 bool TFvxprnbms::choose(BlankSheetOptions &options, PrintState &print)
