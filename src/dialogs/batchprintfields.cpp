@@ -11,48 +11,66 @@
 namespace vx
 {
 
-BatchPrintFields::BatchPrintFields(const AppState &state, QWidget *owner) : m_state(state)
+QLineEdit *MakeDateEdit(QWidget *parent)
 {
-    m_date = new QLineEdit(owner);
-    m_date->setObjectName(QStringLiteral("Edcurrdate"));
-    m_date->setMaxLength(15);
-    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
-    m_dateLabel = new QLabel(QStringLiteral("Current Date"), owner);
-    m_dateLabel->setBuddy(m_date);
+    auto *date = new QLineEdit(parent);
+    date->setObjectName(QStringLiteral("Edcurrdate"));
+    date->setMaxLength(15);
+    (new KeyFilterValidator(DateKeys, date))->attach(date);
+    return date;
+}
 
-    m_password = new QLineEdit(owner);
-    m_password->setObjectName(QStringLiteral("EdPassword"));
-    m_password->setMaxLength(10);
-    (new KeyFilterValidator(PasswordKeys, m_password))->attach(m_password);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
-    m_passwordLabel = new QLabel(QStringLiteral("Password"), owner);
-    m_passwordLabel->setObjectName(QStringLiteral("LbPassword"));
-    m_passwordLabel->setBuddy(m_password);
+BatchPasswordField::BatchPasswordField(QWidget *owner)
+    : label(new QLabel(QStringLiteral("Password"), owner)), edit(new QLineEdit(owner))
+{
+    edit->setObjectName(QStringLiteral("EdPassword"));
+    edit->setMaxLength(10);
+    (new KeyFilterValidator(PasswordKeys, edit))->attach(edit);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
+    label->setObjectName(QStringLiteral("LbPassword"));
+    label->setBuddy(edit);
+}
+
+void BatchPasswordField::reset(const PrintState &print, const WorkingValues &work)
+{
+    edit->clear();
+    const bool shown = PasswordFieldVisible(print, work);
+    edit->setVisible(shown);
+    label->setVisible(shown);
+}
+
+void BatchPasswordField::store(PrintState &print, const WorkingValues &work) const
+{
+    if (PasswordFieldVisible(print, work))
+        AcceptBatchPassword(print, FromQ(edit->text()));
+}
+
+BatchPrintFields::BatchPrintFields(const AppState &state, QWidget *owner)
+    : m_state(state), m_date(MakeDateEdit(owner)),
+      m_dateLabel(new QLabel(QStringLiteral("Current Date"), owner)), m_password(owner)
+{
+    m_dateLabel->setBuddy(m_date);
 }
 
 void BatchPrintFields::reset(const PrintState &print)
 {
     m_date->setText(ToQ(print.PrintDate.str().substr(0, 15)));
-    m_password->clear();
-    const bool shown = PasswordFieldVisible(print, m_state.work);
-    m_password->setVisible(shown);
-    m_passwordLabel->setVisible(shown);
+    m_password.reset(print, m_state.work);
 }
 
 void BatchPrintFields::store(PrintState &print) const
 {
     print.PrintDate = FromQ(m_date->text());
-    if (PasswordFieldVisible(print, m_state.work))
-        AcceptBatchPassword(print, FromQ(m_password->text()));
+    m_password.store(print, m_state.work);
 }
 
 void BatchPrintFields::addTo(QGridLayout *grid, int row)
 {
     grid->addWidget(m_dateLabel, row, 0);
     grid->addWidget(m_date, row, 1);
-    grid->addWidget(m_passwordLabel, row + 1, 0);
-    grid->addWidget(m_password, row + 1, 1);
+    grid->addWidget(m_password.label, row + 1, 0);
+    grid->addWidget(m_password.edit, row + 1, 1);
 }
 
 void EnterMovesOnInDialog(QWidget &dlg)

@@ -13,6 +13,20 @@ class QWidget;
 namespace vx
 {
 
+// "Current Date" of at most 15 characters, with the date key filter.
+QLineEdit *MakeDateEdit(QWidget *parent = nullptr);
+
+// The batch password: masked with '#', letters and digits, at most 10.
+struct BatchPasswordField {
+    explicit BatchPasswordField(QWidget *owner = nullptr);
+    // Empty; shown only inside a batch with the password option on.
+    void reset(const PrintState &print, const WorkingValues &work);
+    // The upper-cased password, when the field is shown.
+    void store(PrintState &print, const WorkingValues &work) const;
+    QLabel *label;
+    QLineEdit *edit;
+};
+
 class BatchPrintFields
 {
 public:
@@ -27,12 +41,13 @@ public:
     void addTo(QGridLayout *grid, int row);
 
     QLineEdit *date() const { return m_date; }
-    QLineEdit *password() const { return m_password; }
+    QLineEdit *password() const { return m_password.edit; }
 
 private:
     const AppState &m_state;
-    QLineEdit *m_date, *m_password;
-    QLabel *m_dateLabel, *m_passwordLabel;
+    QLineEdit *m_date;
+    QLabel *m_dateLabel;
+    BatchPasswordField m_password;
 };
 
 // Return and Enter in every control of dlg move the focus on.

@@ -113,40 +113,6 @@ PageOrientation PrintingChoices::orientation() const
     return Selected<PageOrientation>(orientationList);
 }
 
-QLineEdit *MakeDateEdit()
-{
-    auto *date = new QLineEdit;
-    date->setObjectName(QStringLiteral("Edcurrdate"));
-    date->setMaxLength(15);
-    (new KeyFilterValidator(DateKeys, date))->attach(date);
-    return date;
-}
-
-BatchPasswordField::BatchPasswordField() : label(new QLabel(QStringLiteral("Password"))), edit(new QLineEdit)
-{
-    edit->setObjectName(QStringLiteral("EdPassword"));
-    edit->setMaxLength(10);
-    (new KeyFilterValidator(PasswordKeys, edit))->attach(edit);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35")); // '#'
-    label->setObjectName(QStringLiteral("LbPassword"));
-    label->setBuddy(edit);
-}
-
-void BatchPasswordField::reset(const PrintState &print, const WorkingValues &work)
-{
-    edit->clear();
-    const bool shown = PasswordFieldVisible(print, work);
-    edit->setVisible(shown);
-    label->setVisible(shown);
-}
-
-void BatchPasswordField::store(PrintState &print, const WorkingValues &work) const
-{
-    if (PasswordFieldVisible(print, work))
-        AcceptBatchPassword(print, FromQ(edit->text()));
-}
-
 void LayOutSheetDialog(VxDialog &d, std::initializer_list<std::pair<const char *, QLineEdit *>> fields,
                        const BatchPasswordField &password, const PrintingChoices &printing)
 {

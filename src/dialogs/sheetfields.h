@@ -3,6 +3,7 @@
 // orientation lists, and the batch password field.
 #pragma once
 
+#include "dialogs/batchprintfields.h"
 #include "print/printoutput.h"
 #include "settings/appstate.h"
 
@@ -48,19 +49,6 @@ struct PrintingChoices {
     PageOrientation orientation() const;
     QGroupBox *group;
     QComboBox *sizeList, *orientationList;
-};
-
-// "Current Date" of at most 15 characters, with the date key filter.
-QLineEdit *MakeDateEdit();
-
-// The batch password: masked with '#', letters and digits, at most 10.
-struct BatchPasswordField {
-    BatchPasswordField();
-    // Empty; shown only inside a batch with the password option on.
-    void reset(const PrintState &print, const WorkingValues &work);
-    void store(PrintState &print, const WorkingValues &work) const;
-    QLabel *label;
-    QLineEdit *edit;
 };
 
 class VxDialog;

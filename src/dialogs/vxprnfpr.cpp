@@ -1,5 +1,7 @@
 #include "dialogs/vxprnfpr.h"
 
+#include "dialogs/batchprintfields.h"
+
 #include "dialogs/editsupport.h"
 #include "platform/gridcontrol.h"
 #include "platform/keyfiltervalidator.h"
@@ -27,10 +29,7 @@ TFvxprnfpr::TFvxprnfpr(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     setModal(true);
     setMinimumSize(514, 388);
 
-    m_date = new QLineEdit;
-    m_date->setObjectName(QStringLiteral("Edcurrdate"));
-    m_date->setMaxLength(15);
-    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
+    m_date = MakeDateEdit();
     m_title = new QLineEdit;
     m_title->setObjectName(QStringLiteral("Edreporttitle"));
     m_title->setMaxLength(20);

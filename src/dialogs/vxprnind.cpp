@@ -1,5 +1,7 @@
 #include "dialogs/vxprnind.h"
 
+#include "dialogs/batchprintfields.h"
+
 #include "dialogs/editsupport.h"
 #include "platform/keyfiltervalidator.h"
 #include "platform/qtext.h"
@@ -24,10 +26,7 @@ TFvxprnind::TFvxprnind(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     setModal(true);
     setMinimumSize(427, 309);
 
-    m_date = new QLineEdit;
-    m_date->setObjectName(QStringLiteral("Edcurrdate"));
-    m_date->setMaxLength(15);
-    (new KeyFilterValidator(DateKeys, m_date))->attach(m_date);
+    m_date = MakeDateEdit();
     m_size = new QComboBox;
     m_size->setObjectName(QStringLiteral("Coprintsizeind"));
     for (PrintSize s : AllChoices<PrintSize>())
