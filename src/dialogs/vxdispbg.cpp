@@ -64,6 +64,7 @@ TFvxdispbg::TFvxdispbg(AppState &state, Messages &messages, const QString &fontF
     layout->addWidget(m_grid);
     layout->addLayout(bb.row());
     setUpGridDialogKeys(*this, *m_grid);
+    sizeLargeGridDialog(*this);
 }
 
 StatsBasis TFvxdispbg::shownBasis() const
