@@ -2,6 +2,7 @@
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
+#include "cli/csvimportcmd.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printsheets.h"
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
     vx::cli::ImportCommand import(app);
+    vx::cli::CsvImportCommand importCsv(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
     try {
@@ -103,6 +105,8 @@ int main(int argc, char **argv)
         return print.run();
     if (import.parsed())
         return import.run();
+    if (importCsv.parsed())
+        return importCsv.run();
     if (sheets.parsed())
         return sheets.run();
     if (reports.parsed())

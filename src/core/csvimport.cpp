@@ -60,13 +60,21 @@ std::string_view WithoutBom(std::string_view s)
     return s;
 }
 
+// A field as a student's text: line breaks and tabs of quoted fields
+// become one space, and the ends are trimmed.
 std::string Trimmed(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return std::string(s);
+    std::string out;
+    for (const char ch : s) {
+        const bool space = static_cast<unsigned char>(ch) < 0x20 || ch == ' ';
+        if (!space)
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
 }
 
 // Only the space is trimmed around unquoted fields, so a tab separator
@@ -231,7 +239,7 @@ CsvColumns GuessCsvColumns(const std::vector<CsvRow> &rows)
             slot = &titled.homeform;
         else if (has("phone") || has("tel"))
             slot = &titled.telephone;
-        else if (has("number") || t == "no" || t == "id")
+        else if (has("number") || has(" no") || t == "no" || t == "no." || t == "id" || has(" id"))
             slot = &titled.number;
         if (slot && *slot == 0) {
             *slot = i;
@@ -242,8 +250,10 @@ CsvColumns GuessCsvColumns(const std::vector<CsvRow> &rows)
         // a full name wins over parts of one, and half a pair is no name
         if (titled.name != 0 || titled.surname == 0 || titled.given == 0)
             titled.surname = titled.given = 0;
-        if (titled.name == 0 && titled.surname == 0)
-            titled.name = 1;
+        // no title for the name: the first column no other field has
+        for (int i = 1; titled.name == 0 && titled.surname == 0; ++i)
+            if (i > n || (i != titled.number && i != titled.homeform && i != titled.telephone))
+                titled.name = i > n ? 1 : i;
         return titled;
     }
     const int cols = static_cast<int>(first.size());

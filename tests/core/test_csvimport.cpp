@@ -137,7 +137,9 @@ TEST(CsvColumnsGuess, FromTitlesOrByPosition)
         {{{"Surname", "Given Name", "Form", "ID"}}, {0, 1, 2, 4, 3, 0, true}},
         {{{"Last name", "First name", "Phone"}}, {0, 1, 2, 0, 0, 3, true}},
         {{{"Number", "Name"}}, {2, 0, 0, 1, 0, 0, true}},
-        {{{"Surname", "Form"}}, {1, 0, 0, 0, 2, 0, true}}, // half a pair: the first column
+        {{{"Student No", "Pupil", "Student ID"}}, {2, 0, 0, 1, 0, 0, true}},
+        {{{"Number", "Form", "Phone"}}, {1, 0, 0, 1, 2, 3, true}}, // every column taken: the first
+        {{{"Surname", "Form"}}, {1, 0, 0, 0, 2, 0, true}},         // half a pair: the first column
         {{{"WONG JAMES", "394939", "10C", "345-9939"}}, {1, 0, 0, 2, 3, 4, false}},
         {{{"WONG JAMES", "394939"}}, {1, 0, 0, 2, 0, 0, false}},
         {{}, {1, 0, 0, 0, 0, 0, false}},
@@ -190,6 +192,13 @@ TEST(CsvMap, WhatEachRowBecomes)
          ""},
         {"surname only", {"Smith", ""}, {0, 1, 2, 0, 0, 0, false}, {}, {"Smith", "", "", ""}, {}, ""},
         {"spaces trimmed", {"  Wong  ", " 12 "}, AllFour, {}, {"Wong", "12", "", ""}, {}, ""},
+        {"line breaks and tabs of quoted fields",
+         {"Ren\xE9\r\nMarie\t Wong", "1\n"},
+         AllFour,
+         {},
+         {"Ren\xE9 Marie Wong", "1", "", ""},
+         {},
+         ""},
         {"name too long",
          {"ABERCROMBIE-FITZWILLIAM Jonathan"},
          AllFour,
