@@ -93,7 +93,7 @@ struct ParseState {
 void OnField(void *data, std::size_t len, void *p)
 {
     auto &st = *static_cast<ParseState *>(p);
-    if (st.current.size() >= static_cast<std::size_t>(MaxCsvColumns))
+    if (st.current.size() >= static_cast<std::size_t>(MaxCsvColumns) || st.rows.size() >= MaxCsvRows)
         return;
     std::string_view raw(data ? static_cast<const char *>(data) : "", data ? len : 0);
     // a field in bytes: UTF-8 takes at most four a character
@@ -107,6 +107,8 @@ void OnField(void *data, std::size_t len, void *p)
 void OnRecord(int, void *p)
 {
     auto &st = *static_cast<ParseState *>(p);
+    if (st.rows.size() >= MaxCsvRows)
+        return;
     st.rows.push_back(std::move(st.current));
     st.current.clear();
 }

@@ -20,6 +20,9 @@ constexpr std::size_t MaxCsvBytes = 4u << 20;
 // Columns past this and characters of a field past this are dropped while
 // parsing, which bounds the memory a hostile file can take.
 constexpr int MaxCsvColumns = 64;
+// Records past this are not read: a school's whole list fits, and each
+// record's preview holds a student record.
+constexpr std::size_t MaxCsvRows = 2000;
 constexpr std::size_t MaxCsvFieldBytes = 255;
 
 enum class CsvEncoding { Utf8, Windows1252 };
@@ -34,7 +37,8 @@ char GuessCsvSeparator(std::string_view bytes);
 using CsvRow = std::vector<std::string>;
 
 // The records of bytes, each field as Windows-1252 bytes (UTF-8 converted;
-// its byte-order mark dropped). Blank lines give no record.
+// its byte-order mark dropped). Blank lines give no record; at most
+// MaxCsvRows records.
 std::vector<CsvRow> ParseCsv(std::string_view bytes, char separator, CsvEncoding encoding);
 
 // Column numbers counted from 1; 0 leaves the field out. The name comes

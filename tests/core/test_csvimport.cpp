@@ -125,6 +125,10 @@ TEST(CsvParse, HostileSizesAreBounded)
     const Rows longField = ParseCsv(std::string(100000, 'x'), ',', CsvEncoding::Windows1252);
     ASSERT_EQ(longField.size(), 1u);
     EXPECT_EQ(longField[0][0].size(), MaxCsvFieldBytes);
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "a\n";
+    EXPECT_EQ(ParseCsv(lines, ',', CsvEncoding::Utf8).size(), MaxCsvRows);
 }
 
 TEST(CsvColumnsGuess, FromTitlesOrByPosition)
