@@ -77,13 +77,6 @@ std::string Trimmed(std::string_view s)
     return out;
 }
 
-// Only the space is trimmed around unquoted fields, so a tab separator
-// still separates.
-int IsSpace(unsigned char c)
-{
-    return c == ' ';
-}
-
 struct ParseState {
     std::vector<CsvRow> rows;
     CsvRow current;
@@ -209,7 +202,6 @@ std::vector<CsvRow> ParseCsv(std::string_view bytes, char separator, CsvEncoding
     if (csv_init(&p, 0) != 0)
         return {};
     csv_set_delim(&p, static_cast<unsigned char>(separator));
-    csv_set_space_func(&p, IsSpace);
     csv_parse(&p, bytes.data(), bytes.size(), OnField, OnRecord, &st);
     csv_fini(&p, OnField, OnRecord, &st);
     csv_free(&p);
