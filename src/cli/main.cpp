@@ -3,6 +3,7 @@
 #include "cli/classjson.h"
 #include "cli/classpath.h"
 #include "cli/clioptions.h"
+#include "cli/csvimportcmd.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printreports.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     save->add_option("DESTDIR", a.destdir, "target directory")->required();
     vx::cli::PrintMarksCommand print(app);
     vx::cli::ImportCommand import(app);
+    vx::cli::CsvImportCommand importCsv(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
     try {
@@ -100,6 +102,8 @@ int main(int argc, char **argv)
         return print.run();
     if (import.parsed())
         return import.run();
+    if (importCsv.parsed())
+        return importCsv.run();
     if (sheets.parsed())
         return sheets.run();
     if (reports.parsed())

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace vx
 {
@@ -113,6 +112,31 @@ std::optional<studentrec> ParseImportLine(std::string_view line, const ImportLay
     return s;
 }
 
+ImportResult AppendStudents(classrec &c, std::vector<studentrec> found, Messages &m)
+{
+    ImportResult result;
+    result.read = true;
+    const std::size_t room = c.numofstudents < MaxStudents ? MaxStudents - c.numofstudents : 0;
+    if (found.size() > room)
+        found.resize(room);
+    result.added = static_cast<int>(found.size());
+    for (studentrec &s : found)
+        c.students[c.AddStudent()] = std::move(s);
+
+    char count[16];
+    std::snprintf(count, sizeof count, "%2d", result.added);
+    std::string text = std::string(count) + " student(s) added.";
+    if (c.numofstudents >= MaxStudents)
+        text += "\rNo more students allowed.";
+    m.ShowMessage(MessageKind::Information, text);
+    if (result.added > 0) {
+        c.saved = false;
+        SortStudentsByName(c);
+        c.ResetOrder();
+    }
+    return result;
+}
+
 void ShowStudentLimit(Messages &m)
 {
     m.ShowMessage(MessageKind::Warning, "The maximum number of students is 60\rNo more students allowed");
@@ -150,22 +174,7 @@ ImportResult ImportStudents(classrec &c, const std::string &path, const ImportLa
         ShowIoError(m, IoResult::DiskReadError);
         return result;
     }
-    result.read = true;
-    result.added = static_cast<int>(found.size());
-    for (studentrec &s : found)
-        c.students[c.AddStudent()] = std::move(s);
-
-    char count[16];
-    std::snprintf(count, sizeof count, "%2d", result.added);
-    std::string text = std::string(count) + " student(s) added.";
-    if (c.numofstudents >= MaxStudents)
-        text += "\rNo more students allowed.";
-    m.ShowMessage(MessageKind::Information, text);
-    if (result.added > 0) {
-        c.saved = false;
-        SortStudentsByName(c);
-        c.ResetOrder();
-    }
+    return AppendStudents(c, std::move(found), m);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx
 {
@@ -50,6 +51,10 @@ struct ImportResult {
 // were added (clearing saved). A file that cannot be opened, is not a
 // regular file or fails while read changes nothing.
 ImportResult ImportStudents(classrec &c, const std::string &path, const ImportLayout &layout, Messages &m);
+
+// Appends found to c, as many as fit under MaxStudents, then shows the
+// count and sorts by name as ImportStudents does; every importer ends here.
+ImportResult AppendStudents(classrec &c, std::vector<studentrec> found, Messages &m);
 
 // The warning of a class that already has MaxStudents students.
 void ShowStudentLimit(Messages &m);

@@ -1,8 +1,10 @@
 #include "shell/classfilecommands.h"
 
+#include "core/csvimport.h"
 #include "core/filewriter.h"
 #include "core/messages.h"
 #include "core/studentimport.h"
+#include "dialogs/vxcsvimp.h"
 #include "dialogs/vxfilcop.h"
 #include "dialogs/vxfilimp.h"
 #include "dialogs/vxfilopn.h"
@@ -100,6 +102,31 @@ void ImportStudentInfo(CommandContext &ctx)
     ctx.main.refreshStatusLine();
 }
 
+void ImportStudentsCsv(CommandContext &ctx)
+{
+    classrec &c = ctx.st.cls;
+    if (!c.classopen)
+        return;
+    if (c.numofstudents >= MaxStudents) {
+        ShowStudentLimit(ctx.msgs);
+        return;
+    }
+    const std::optional<std::string> file = dialog<TFvxopntxt>(ctx).chooseFile();
+    if (!file)
+        return;
+    std::string bytes;
+    if (!ReadCsvFile(*file, bytes, ctx.msgs))
+        return;
+    const CsvWidths widths{ctx.st.work.namewidth, ctx.st.opt.hflen};
+    const auto mapped = dialog<TFvxcsvimp>(ctx, ctx.msgs).chooseRows(bytes, CsvRoom(c), widths);
+    if (!mapped)
+        return;
+    AppendCsvStudents(c, *mapped, ctx.msgs);
+    if (ctx.refreshMainWindow)
+        ctx.refreshMainWindow();
+    ctx.main.refreshStatusLine();
+}
+
 void EraseClasses(CommandContext &ctx)
 {
     if (!ctx.openDialog)
@@ -138,6 +165,7 @@ void InstallClassFileCommands(CommandContext &ctx)
 {
     TFvxmain &w = ctx.main;
     w.setCommand("MnImportStudentInfo", [&ctx] { ImportStudentInfo(ctx); });
+    w.setCommand("MnImportStudentsCsv", [&ctx] { ImportStudentsCsv(ctx); });
     w.setCommand("MnEraseClasses", [&ctx] { EraseClasses(ctx); });
     w.setCommand("MnCopyClasses", [&ctx] { CopyClassFiles(ctx); });
 }

@@ -11,6 +11,8 @@ namespace vx
 void InstallClassFileCommands(CommandContext &ctx);
 
 void ImportStudentInfo(CommandContext &ctx);
+// Edit > Import Students from CSV: a CSV class list appended after a preview.
+void ImportStudentsCsv(CommandContext &ctx);
 void EraseClasses(CommandContext &ctx);
 void CopyClassFiles(CommandContext &ctx);
 

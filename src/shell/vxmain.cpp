@@ -191,6 +191,7 @@ void TFvxmain::buildMenus()
     QMenu *edit = menu("MnEdit", "&Edit", 3200);
     addItem(edit, "MnAddStudents", "&Add Students...", 3210, R::ClassOpen);
     addItem(edit, "MnDeleteStudents", "&Delete Students...", 3220, R::ClassOpen);
+    addItem(edit, "MnImportStudentsCsv", "&Import Students from CSV...", 0, R::ClassOpen);
     edit->addSeparator();
     addItem(edit, "MnEditStudentInfo", "Edit &Student Info...", 3230, R::ClassOpen);
     addItem(edit, "MnEditClassInfo", "Edit &Class Info...", 3240, R::ClassOpen);

@@ -35,7 +35,8 @@ const QList<QPair<QString, QStringList>> menuTree = {
       "MnImportStudentInfo|&Import Student Info...|3180", "-", "MnPrintSetup|Print Setup...|3190", "-",
       "MnExit|E&xit|3195"}},
     {"MnEdit|&Edit|3200",
-     {"MnAddStudents|&Add Students...|3210", "MnDeleteStudents|&Delete Students...|3220", "-",
+     {"MnAddStudents|&Add Students...|3210", "MnDeleteStudents|&Delete Students...|3220",
+      "MnImportStudentsCsv|&Import Students from CSV...|0", "-",
       "MnEditStudentInfo|Edit &Student Info...|3230", "MnEditClassInfo|Edit &Class Info...|3240"}},
     {"MnDisplay|&Display|3300",
      {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "-", "MnSortBy|Sort &By...|3330", "-",
@@ -230,11 +231,11 @@ void TestMainWindow::enablingByState_data()
                                 "MnRecommendedWrite", "MnContents",
                                 "MnSearch",           "MnAbout"};
     const QStringList classOpen = {
-        "MnNewTerm",          "MnSaveClass",         "MnSaveClassAs",       "MnImportStudentInfo",
-        "MnAddStudents",      "MnDeleteStudents",    "MnEditStudentInfo",   "MnEditClassInfo",
-        "MnSortBy",           "MnSortName",          "MnSortHomeForm",      "MnSortStudentNumber",
-        "MnSortRandom",       "MnBlankNames",        "MnEnterMarks",        "MnChangeMarkCategory",
-        "MnChangeTermWeight", "MnMarksCurrentClass", "MnStudentInformation"};
+        "MnNewTerm",          "MnSaveClass",         "MnSaveClassAs",        "MnImportStudentInfo",
+        "MnAddStudents",      "MnDeleteStudents",    "MnEditStudentInfo",    "MnEditClassInfo",
+        "MnSortBy",           "MnSortName",          "MnSortHomeForm",       "MnSortStudentNumber",
+        "MnSortRandom",       "MnBlankNames",        "MnEnterMarks",         "MnChangeMarkCategory",
+        "MnChangeTermWeight", "MnMarksCurrentClass", "MnStudentInformation", "MnImportStudentsCsv"};
     const QStringList withMarks = {"MnStatistics",        "MnBarGraph",       "MnSortTermMark",
                                    "MnMarkCategories",    "MnChangeMarks",    "MnDeleteMark",
                                    "MnChangeMarkInfo",    "MnChangeTermMark", "MnDropLowestMark",
