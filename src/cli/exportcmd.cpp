@@ -1,6 +1,5 @@
 #include "cli/exportcmd.h"
 
-#include "cli/stderrmessages.h"
 #include "core/classstore.h"
 #include "core/messages.h"
 #include "print/export.h"
@@ -8,15 +7,48 @@
 #include "settings/classfileparams.h"
 #include "xlsx/xlsxexport.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace vx::cli
 {
 
 namespace fs = std::filesystem;
+
+namespace
+{
+
+// What a class's loading says, kept until the classes before it are done.
+class BufferMessages : public Messages
+{
+public:
+    explicit BufferMessages(std::string &to) : m_to(to) {}
+    bool ShowMessage(MessageKind kind, const std::string &text) override
+    {
+        std::string t = text;
+        while (!t.empty() && t.back() == '\r')
+            t.pop_back();
+        for (char &c : t)
+            if (c == '\r')
+                c = '\n';
+        m_to += t + '\n';
+        return kind != MessageKind::Confirmation;
+    }
+    void ShowProgress(const std::string &) override {}
+    void HideProgress() override {}
+    std::optional<std::string> PromptPassword(const std::string &) override { return std::nullopt; }
+
+private:
+    std::string &m_to;
+};
+
+} // namespace
 
 ExportCommand::ExportCommand(CLI::App &app)
 {
@@ -32,7 +64,6 @@ ExportCommand::ExportCommand(CLI::App &app)
 
 int ExportCommand::run() const
 {
-    StderrMessages err;
     Options opt;
     std::string error;
     if (!m_options.empty() && !ReadCliOptions(m_options, opt, error)) {
@@ -57,46 +88,81 @@ int ExportCommand::run() const
         return 2;
     }
 
-    const bool showdec = opt.showdecdef;
-    const RandomPick pick = ClockSeededPick();
-    auto cls = std::make_unique<classrec>();
-    std::vector<ExportSheet> all;
-    std::set<std::string> written;
-    int rc = 0;
-    for (const std::string &classpath : m_classpaths) {
+    // Each class is read, worked out and (into a directory) written on its
+    // own; several at a time, since most of the time goes in waiting for
+    // the disk. Messages are kept per class and shown in the given order.
+    struct Job {
+        std::string messages;
+        std::vector<ExportSheet> sheets;
+        bool failed = false;
+    };
+    std::vector<Job> jobs(m_classpaths.size());
+    std::set<std::string> files;
+    std::mutex filesMutex;
+    const auto work = [&](std::size_t k, classrec &cls, const RandomPick &pick) {
+        Job &job = jobs[k];
+        const std::string &classpath = m_classpaths[k];
         const fs::path cp(classpath);
         const std::string name = cp.filename().string();
         const std::string dir = cp.has_parent_path() ? cp.parent_path().string() : std::string(".");
-        ClassNamingMessages m(err, name, classpath);
-        *cls = classrec{};
-        if (LoadClass(*cls, name, BatchLoadParams(opt, dir, opt.pwoptionondef, password), m) !=
+        BufferMessages buffer(job.messages);
+        ClassNamingMessages m(buffer, name, classpath);
+        cls = classrec{};
+        if (LoadClass(cls, name, BatchLoadParams(opt, dir, opt.pwoptionondef, password), m) !=
             LoadOutcome::Loaded) {
-            rc = 1;
-            continue;
+            job.failed = true;
+            return;
         }
-        PrepareLoadedClassForExport(*cls, opt, SortKey::StudentName, pick, m);
-        std::vector<ExportSheet> sheets{BuildMarksSheet(*cls, opt, showdec)};
+        PrepareLoadedClassForExport(cls, opt, SortKey::StudentName, pick, m);
+        job.sheets.push_back(BuildMarksSheet(cls, opt, opt.showdecdef));
         if (m_results)
-            sheets.push_back(BuildResultsSheet(*cls, showdec));
-        if (oneFile) {
-            for (auto &s : sheets)
-                all.push_back(std::move(s));
-            continue;
-        }
+            job.sheets.push_back(BuildResultsSheet(cls, opt.showdecdef));
+        if (oneFile)
+            return;
         const std::string file =
-            (fs::path(m_out) / (cls->classname.str() + (format == ExportFormat::Xlsx ? ".xlsx" : ".csv")))
+            (fs::path(m_out) / (cls.classname.str() + (format == ExportFormat::Xlsx ? ".xlsx" : ".csv")))
                 .string();
-        // Two classes of one name from different directories would overwrite each other.
-        if (!written.insert(file).second) {
-            std::cerr << classpath << ": " << file << " is written already by another class.\n";
-            rc = 1;
-            continue;
+        {
+            // Two classes of one name from different directories would
+            // overwrite each other.
+            std::lock_guard lock(filesMutex);
+            if (!files.insert(file).second) {
+                job.messages += classpath + ": " + file + " is written already by another class.\n";
+                job.failed = true;
+                return;
+            }
         }
-        std::string failed;
-        if (int e = WriteExport(format, file, sheets, failed, error)) {
-            std::cerr << failed << ": " << (e < 0 ? error : IoErrorText(IoResultForFile(e, failed))) << '\n';
-            rc = 1;
+        std::string failed, error;
+        if (int e = WriteExport(format, file, job.sheets, failed, error)) {
+            job.messages += failed + ": " + (e < 0 ? error : IoErrorText(IoResultForFile(e, failed))) + "\n";
+            job.failed = true;
         }
+        job.sheets.clear();
+    };
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        auto cls = std::make_unique<classrec>();
+        const RandomPick pick = ClockSeededPick();
+        for (std::size_t k; (k = next++) < m_classpaths.size();)
+            work(k, *cls, pick);
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), m_classpaths.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread &t : pool)
+        t.join();
+
+    int rc = 0;
+    std::vector<ExportSheet> all;
+    for (Job &job : jobs) {
+        std::cerr << job.messages;
+        if (job.failed)
+            rc = 1;
+        for (ExportSheet &sheet : job.sheets)
+            all.push_back(std::move(sheet));
     }
     if (oneFile && !all.empty()) {
         std::string failed;

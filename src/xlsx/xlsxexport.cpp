@@ -75,7 +75,11 @@ int WriteXlsx(const std::string &path, const std::vector<ExportSheet> &sheets, s
         (target.parent_path() / UniqueTempName(target.filename().string(), ".xlsx")).string();
     int rc = 0;
     {
-        std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(temp.c_str()));
+        // Rows go out as they are written, in order: far less memory and
+        // time for many classes than holding every sheet to the end.
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(temp.c_str(), &options));
         if (!wb) {
             error = "Cannot create the workbook.";
             return -1;
