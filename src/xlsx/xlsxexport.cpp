@@ -68,11 +68,14 @@ std::string UniqueSheetName(const std::string &wanted, std::vector<std::string> 
 int WriteXlsx(const std::string &path, const std::vector<ExportSheet> &sheets, std::string &error)
 {
     namespace fs = std::filesystem;
-    // The library writes a file of its own; it goes beside the target and
-    // reaches the target only through the file writer.
+    // The library writes a file of its own; it goes to the temporary
+    // directory and reaches the target only through the file writer, whose
+    // errors then name the target.
     const fs::path target(path);
+    std::error_code ec;
+    const fs::path tmpdir = fs::temp_directory_path(ec);
     const std::string temp =
-        (target.parent_path() / UniqueTempName(target.filename().string(), ".xlsx")).string();
+        ((ec ? fs::path("/tmp") : tmpdir) / UniqueTempName(target.filename().string(), ".xlsx")).string();
     int rc = 0;
     {
         // Rows go out as they are written, in order: far less memory and

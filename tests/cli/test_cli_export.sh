@@ -6,6 +6,9 @@ cli=$1
 data=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# the workbook library's own file goes here, and must not stay
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 fail=0
 check() { # description, expected status, command...
   local what=$1 want=$2
@@ -221,4 +224,11 @@ check "a missing class" 1 "$cli" export csv --out "$work/partial" "$work/src/NOS
 grep -q NOSUCH "$work/err" || { echo "FAIL a missing class: not named in '$(cat "$work/err")'"; fail=1; }
 [ -s "$work/partial/SCI30.csv" ] || { echo "FAIL a missing class: the other class was not written"; fail=1; }
 [ ! -e "$work/partial/NOSUCH.csv" ] || { echo "FAIL a missing class: wrote a file for it"; fail=1; }
+# a target that cannot be written: the file writer's message, nothing left behind
+for kind in xlsx csv; do
+  check "$kind into a missing directory" 1 "$cli" export $kind --out "$work/gone/x.$kind" "$work/src/SCI30"
+  [ "$(cat "$work/err")" = "$work/gone/x.$kind: Path not found." ] ||
+    { echo "FAIL $kind into a missing directory: said '$(cat "$work/err")'"; fail=1; }
+done
+[ -z "$(ls -A "$work/tmp")" ] || { echo "FAIL temporary files left: $(ls -A "$work/tmp")"; fail=1; }
 exit $fail
