@@ -224,6 +224,18 @@ check "a missing class" 1 "$cli" export csv --out "$work/partial" "$work/src/NOS
 grep -q NOSUCH "$work/err" || { echo "FAIL a missing class: not named in '$(cat "$work/err")'"; fail=1; }
 [ -s "$work/partial/SCI30.csv" ] || { echo "FAIL a missing class: the other class was not written"; fail=1; }
 [ ! -e "$work/partial/NOSUCH.csv" ] || { echo "FAIL a missing class: wrote a file for it"; fail=1; }
+# two classes of one name: into a directory the second is refused, into a
+# workbook it gets a sheet of its own
+mkdir "$work/other" "$work/same"
+cp "$work"/src/SCI30.* "$work/other/"
+check "one name twice" 1 "$cli" export csv --out "$work/same" "$work/src/SCI30" "$work/other/SCI30"
+grep -q "SCI30.csv is written already by another class" "$work/err" ||
+  { echo "FAIL one name twice: said '$(cat "$work/err")'"; fail=1; }
+check "one name twice, one workbook" 0 "$cli" export xlsx --out "$work/same.xlsx" "$work/src/SCI30" "$work/other/SCI30"
+python3 -c 'import sys, zipfile; w = zipfile.ZipFile(sys.argv[1]).read("xl/workbook.xml").decode()
+sys.exit(0 if "name=\"SCI30\"" in w and "name=\"SCI30 (2)\"" in w else 1)' "$work/same.xlsx" ||
+  { echo "FAIL one name twice, one workbook: sheet names"; fail=1; }
+
 # a target that cannot be written: the file writer's message, nothing left behind
 for kind in xlsx csv; do
   check "$kind into a missing directory" 1 "$cli" export $kind --out "$work/gone/x.$kind" "$work/src/SCI30"
