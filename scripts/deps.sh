@@ -5,7 +5,7 @@ set -euo pipefail
 what=${1:-run}
 pkgs=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libx11-dev libsimpleini-dev
       libcli11-dev nlohmann-json3-dev fonts-liberation2 fonts-dejavu-core libgtest-dev
-      libbenchmark-dev qt6-gtk-platformtheme libcsv-dev)
+      libbenchmark-dev qt6-gtk-platformtheme libcsv-dev libxlsxwriter-dev)
 if [ "$what" = test ]; then
   pkgs+=(clang clang-format git libclang-rt-dev poppler-utils xvfb xauth cups printer-driver-cups-pdf python3)
 fi

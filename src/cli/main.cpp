@@ -4,6 +4,7 @@
 #include "cli/classpath.h"
 #include "cli/clioptions.h"
 #include "cli/csvimportcmd.h"
+#include "cli/exportcmd.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printreports.h"
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     vx::cli::CsvImportCommand importCsv(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
+    vx::cli::ExportCommand exportCmd(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -108,5 +110,7 @@ int main(int argc, char **argv)
         return sheets.run();
     if (reports.parsed())
         return reports.run();
+    if (exportCmd.parsed())
+        return exportCmd.run();
     return Run(a, save->parsed());
 }

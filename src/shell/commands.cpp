@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "shell/bargraphcommands.h"
 #include "shell/classfilecommands.h"
+#include "shell/exportcommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
@@ -42,6 +43,7 @@ void InstallCommands(CommandContext &ctx)
     InstallStudentCommands(ctx);
     InstallTermCommands(ctx);
     InstallClassFileCommands(ctx);
+    InstallExportCommands(ctx);
     InstallStudentReportCommands(ctx);
     InstallSettingsCommands(ctx);
 }

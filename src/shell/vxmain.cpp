@@ -183,6 +183,7 @@ void TFvxmain::buildMenus()
     addItem(file, "MnCopyClasses", "&Copy Classes (Backup)...", 3160, R::Always);
     addItem(file, "MnEraseClasses", "&Erase Classes...", 3170, R::Always);
     addItem(file, "MnImportStudentInfo", "&Import Student Info...", 3180, R::ClassOpen);
+    addItem(file, "MnExport", "Ex&port...", 3185, R::ClassOpen);
     file->addSeparator();
     addItem(file, "MnPrintSetup", "Print Setup...", 3190, R::Always);
     file->addSeparator();

@@ -32,8 +32,8 @@ const QList<QPair<QString, QStringList>> menuTree = {
      {"MnNewClass|&New Class...|3110", "MnNewTerm|New &Term...|3120", "-", "MnOpenClass|&Open Class...|3130",
       "-", "MnSaveClass|&Save Class|3140", "MnSaveClassAs|Save Class &As...|3150", "-",
       "MnCopyClasses|&Copy Classes (Backup)...|3160", "MnEraseClasses|&Erase Classes...|3170",
-      "MnImportStudentInfo|&Import Student Info...|3180", "-", "MnPrintSetup|Print Setup...|3190", "-",
-      "MnExit|E&xit|3195"}},
+      "MnImportStudentInfo|&Import Student Info...|3180", "MnExport|Ex&port...|3185", "-",
+      "MnPrintSetup|Print Setup...|3190", "-", "MnExit|E&xit|3195"}},
     {"MnEdit|&Edit|3200",
      {"MnAddStudents|&Add Students...|3210", "MnDeleteStudents|&Delete Students...|3220",
       "MnImportStudentsCsv|&Import Students from CSV...|0", "-",
@@ -235,7 +235,8 @@ void TestMainWindow::enablingByState_data()
         "MnAddStudents",      "MnDeleteStudents",    "MnEditStudentInfo",    "MnEditClassInfo",
         "MnSortBy",           "MnSortName",          "MnSortHomeForm",       "MnSortStudentNumber",
         "MnSortRandom",       "MnBlankNames",        "MnEnterMarks",         "MnChangeMarkCategory",
-        "MnChangeTermWeight", "MnMarksCurrentClass", "MnStudentInformation", "MnImportStudentsCsv"};
+        "MnChangeTermWeight", "MnMarksCurrentClass", "MnStudentInformation", "MnImportStudentsCsv",
+        "MnExport"};
     const QStringList withMarks = {"MnStatistics",        "MnBarGraph",       "MnSortTermMark",
                                    "MnMarkCategories",    "MnChangeMarks",    "MnDeleteMark",
                                    "MnChangeMarkInfo",    "MnChangeTermMark", "MnDropLowestMark",
