@@ -4,6 +4,7 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
+#include "shell/backupcommands.h"
 #include "shell/bargraphcommands.h"
 #include "shell/classfilecommands.h"
 #include "shell/filecommands.h"
@@ -11,8 +12,8 @@
 #include "shell/reportcommands.h"
 #include "shell/settingscommands.h"
 #include "shell/studentcommands.h"
-#include "shell/termcommands.h"
 #include "shell/studentreportcommands.h"
+#include "shell/termcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -44,6 +45,7 @@ void InstallCommands(CommandContext &ctx)
     InstallClassFileCommands(ctx);
     InstallStudentReportCommands(ctx);
     InstallSettingsCommands(ctx);
+    InstallBackupCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
