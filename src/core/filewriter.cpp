@@ -139,6 +139,20 @@ int RemoveFile(const std::string &path, const FileFault &fault)
     return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
 }
 
+int MakeDirectory(const std::string &path, const FileFault &fault)
+{
+    if (int e = Step(fault, FileStep::Create, path))
+        return e;
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return 0;
+    const int e = errno;
+    struct stat st {
+    };
+    if (e == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return 0;
+    return e;
+}
+
 int SyncDirectory(const std::string &dir, const FileFault &fault)
 {
     if (int e = Step(fault, FileStep::SyncDir, dir))

@@ -33,6 +33,9 @@ int WriteNewFile(const std::string &path, std::string_view data, std::optional<m
 int RenameFile(const std::string &from, const std::string &to, const FileFault &fault);
 // Removing a file that is not there is no failure.
 int RemoveFile(const std::string &path, const FileFault &fault);
+// Creates a directory (the umask decides its mode); one that is already
+// there is no failure, anything else standing at path is EEXIST.
+int MakeDirectory(const std::string &path, const FileFault &fault);
 // Makes the directory's entries durable; file systems that cannot sync a
 // directory are not a failure.
 int SyncDirectory(const std::string &dir, const FileFault &fault);

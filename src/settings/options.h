@@ -72,6 +72,8 @@ struct Options {
     // Used for a protected class whose stored password line is empty.
     // Read from the file but never written back.
     std::string fallbackpassword = "MARIGOLD";
+    // Dated backups kept per class; 0 makes none. Set by hand, never written.
+    int16_t keepbackups = 20;
 
     // [misc]
     bool showdecdef = false;

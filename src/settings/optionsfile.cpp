@@ -270,6 +270,7 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Text("system", "commfilepath", o.commfilepath);
     if (auto v = r.Raw("system", "fallbackpassword"))
         o.fallbackpassword = FallbackPassword(*v);
+    r.Int("system", "keepbackups", o.keepbackups, 0, 1000);
     if (o.defrecext.empty())
         o.defrecext = "REC";
     if (o.deftxtext.empty())

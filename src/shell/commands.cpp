@@ -4,6 +4,7 @@
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
+#include "shell/backupcommands.h"
 #include "shell/bargraphcommands.h"
 #include "shell/classfilecommands.h"
 #include "shell/exportcommands.h"
@@ -46,6 +47,7 @@ void InstallCommands(CommandContext &ctx)
     InstallExportCommands(ctx);
     InstallStudentReportCommands(ctx);
     InstallSettingsCommands(ctx);
+    InstallBackupCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

@@ -43,6 +43,8 @@ struct CommandContext {
     // Brings results up to date, re-sorts, rebuilds the main grid and the
     // status line; closes the class when it has no students left.
     std::function<void()> refreshMainWindow;
+    // A dated backup that failed has been reported in this run.
+    bool backupFailureShown = false;
 };
 
 // Each group installs its handlers on the main window by object name.

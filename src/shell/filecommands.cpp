@@ -6,6 +6,7 @@
 #include "core/classstore.h"
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxfilsav.h"
+#include "shell/backupcommands.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
@@ -62,6 +63,7 @@ void saveClass(CommandContext &ctx, TFvxfilsav *dialog)
         if (choice->password)
             password = *choice->password;
     }
+    BackupBeforeChange(ctx, directory, target);
     const bool ok = SaveClass(cls, target, password,
                               ClassSaveParams(ctx.st.opt, directory, ctx.st.work.classbackup), ctx.msgs);
     // The class now lives where it was saved; after a failure it stays

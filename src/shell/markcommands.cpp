@@ -10,6 +10,7 @@
 #include "dialogs/vxmrkemc.h"
 #include "dialogs/vxmrkent.h"
 #include "platform/qtext.h"
+#include "shell/backupcommands.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
 #include "shell/studentcommands.h"
@@ -136,6 +137,7 @@ void DropLowestMark(CommandContext &ctx)
     if (!ConfirmList(ctx, above, "Drop lowest mark in category " + name,
                      DropLowestLines(c, cat, ctx.st.work.MarkFormat)))
         return;
+    BackupOpenClass(ctx);
     BlankLowestScores(c, cat);
     ctx.msgs.ShowMessage(MessageKind::Information, "DONE!");
     refreshAfterChange(ctx);

@@ -4,6 +4,7 @@
 #include "dialogs/vxmrkctm.h"
 #include "dialogs/vxmrkctw.h"
 #include "dialogs/vxnewtrm.h"
+#include "shell/backupcommands.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
@@ -55,7 +56,14 @@ void MnNewTermClick(CommandContext &ctx)
     if (!ctx.st.cls.classopen)
         return;
     TFvxnewtrm &d = newTermDialog(ctx);
-    if (NewTerm(ctx.st.cls, ctx.msgs, [&d](int term) { return d.confirmStart(term); }))
+    // the backup waits until the teacher has gone ahead in the Start Term window
+    const auto start = [&ctx, &d](int term) {
+        if (!d.confirmStart(term))
+            return false;
+        BackupOpenClass(ctx);
+        return true;
+    };
+    if (NewTerm(ctx.st.cls, ctx.msgs, start))
         refreshAfterChange(ctx);
 }
 

@@ -179,6 +179,7 @@ void TFvxmain::buildMenus()
     file->addSeparator();
     addItem(file, "MnSaveClass", "&Save Class", 3140, R::ClassOpen);
     addItem(file, "MnSaveClassAs", "Save Class &As...", 3150, R::ClassOpen);
+    addItem(file, "MnRestoreBackup", "&Restore Backup...", 3155, R::Always);
     file->addSeparator();
     addItem(file, "MnCopyClasses", "&Copy Classes (Backup)...", 3160, R::Always);
     addItem(file, "MnEraseClasses", "&Erase Classes...", 3170, R::Always);

@@ -30,9 +30,10 @@ namespace
 const QList<QPair<QString, QStringList>> menuTree = {
     {"MnFile|&File|3100",
      {"MnNewClass|&New Class...|3110", "MnNewTerm|New &Term...|3120", "-", "MnOpenClass|&Open Class...|3130",
-      "-", "MnSaveClass|&Save Class|3140", "MnSaveClassAs|Save Class &As...|3150", "-",
-      "MnCopyClasses|&Copy Classes (Backup)...|3160", "MnEraseClasses|&Erase Classes...|3170",
-      "MnImportStudentInfo|&Import Student Info...|3180", "MnExport|Ex&port...|3185", "-",
+      "-", "MnSaveClass|&Save Class|3140", "MnSaveClassAs|Save Class &As...|3150",
+      "MnRestoreBackup|&Restore Backup...|3155", "-", "MnCopyClasses|&Copy Classes (Backup)...|3160",
+      "MnEraseClasses|&Erase Classes...|3170", "MnImportStudentInfo|&Import Student Info...|3180",
+      "MnExport|Ex&port...|3185", "-",
       "MnPrintSetup|Print Setup...|3190", "-", "MnExit|E&xit|3195"}},
     {"MnEdit|&Edit|3200",
      {"MnAddStudents|&Add Students...|3210", "MnDeleteStudents|&Delete Students...|3220",
@@ -229,7 +230,8 @@ void TestMainWindow::enablingByState_data()
                                 "MnOptions",          "MnBlankAttendanceSheets",
                                 "MnBlankMarkSheets",  "MnMarksMultipleClasses",
                                 "MnRecommendedWrite", "MnContents",
-                                "MnSearch",           "MnAbout"};
+                                "MnSearch",           "MnAbout",
+                                "MnRestoreBackup"};
     const QStringList classOpen = {
         "MnNewTerm",          "MnSaveClass",         "MnSaveClassAs",        "MnImportStudentInfo",
         "MnAddStudents",      "MnDeleteStudents",    "MnEditStudentInfo",    "MnEditClassInfo",

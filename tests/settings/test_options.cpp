@@ -682,3 +682,37 @@ TEST(Options, UnwritableOptionsDirectory)
     EXPECT_EQ(m.texts(), std::vector<std::string>{"File access denied."});
     EXPECT_EQ(ReadFile(t.file("vxwin.ini")), "[class]\r\nrwterm=4\r\n");
 }
+
+TEST(Options, KeepBackupsIsReadWithinItsRange)
+{
+    const struct {
+        const char *line; // empty: no such key
+        int expected;
+    } cases[] = {{"", 20},
+                 {"keepbackups=5", 5},
+                 {"keepbackups=0", 0},
+                 {"keepbackups=-3", 0},
+                 {"keepbackups=99999", 1000},
+                 {"keepbackups=many", 20}};
+    for (const auto &c : cases) {
+        TempDir t;
+        WriteFile(t.file("vxwin.ini"), std::string("[system]\r\n") + c.line + "\r\n");
+        AppState st = StateIn(t);
+        ASSERT_TRUE(LoadOptions(st, {}));
+        EXPECT_EQ(st.opt.keepbackups, c.expected) << c.line;
+    }
+}
+
+TEST(Options, KeepBackupsIsNeverWritten)
+{
+    TempDir t;
+    WriteFile(t.file("vxwin.ini"), "[system]\r\nkeepbackups=7\r\n");
+    AppState st = StateIn(t);
+    ASSERT_TRUE(LoadOptions(st, {}));
+    st.opt.keepbackups = 3;
+    SilentMessages m;
+    ASSERT_TRUE(SaveOptions(st, m));
+    AppState again = StateIn(t);
+    ASSERT_TRUE(LoadOptions(again, {}));
+    EXPECT_EQ(again.opt.keepbackups, 7);
+}
