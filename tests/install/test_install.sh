@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: every file lands where the desktop
 # looks for it, the menu entry, metainfo and manual pages pass their
-# validators, and the installed veltrix-cli finds its PDF module from there.
+# validators, the installed veltrix-cli finds its PDF module from there and
+# the installed veltrix starts.
 # Usage: test_install.sh BUILD_DIR TEST_DATA_DIR; exit 77 (skipped) when a
 # validator is missing.
 set -euo pipefail
@@ -69,6 +70,12 @@ grep -q '"classname"' "$tmp/show.json" || { echo "show printed no class"; fail=1
 QT_QPA_PLATFORM=offscreen "$prefix/bin/veltrix-cli" print marks --pdf --out "$tmp/m.pdf" "$data/classes/MATH10" ||
   { echo "installed print --pdf failed"; fail=1; }
 [ "$(head -c 5 "$tmp/m.pdf" 2>/dev/null)" = "%PDF-" ] || { echo "no PDF from the installed tool"; fail=1; }
+
+# The installed program starts, reaches its message loop and quits.
+mkdir -p "$tmp/cfg" "$tmp/run"
+started=$(cd "$tmp/run" && XDG_CONFIG_HOME=$tmp/cfg QT_QPA_PLATFORM=offscreen VELTRIX_MEASURE_STARTUP=1 \
+  VELTRIX_QUIT_AFTER_MS=300 timeout 60 "$prefix/bin/veltrix" 2>&1) || { echo "installed veltrix failed"; fail=1; }
+grep -q '^startup-ms ' <<<"$started" || { echo "installed veltrix did not start: $started"; fail=1; }
 
 [ $fail = 0 ] && echo "install: ok"
 exit $fail
