@@ -53,8 +53,10 @@ void *OpenPdfModule(std::string &error)
     const std::string dir = ProgramDirectory();
     for (const std::string &path :
          {dir + "/" + VELTRIX_PDF_MODULE, dir + "/" + VELTRIX_PDF_MODULE_RELDIR + "/" + VELTRIX_PDF_MODULE}) {
-        if (void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+        if (void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            error.clear(); // the place not taken is no error
             return handle;
+        }
         error += (error.empty() ? "" : "; ") + std::string(dlerror());
     }
     return nullptr;

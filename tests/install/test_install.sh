@@ -71,6 +71,18 @@ QT_QPA_PLATFORM=offscreen "$prefix/bin/veltrix-cli" print marks --pdf --out "$tm
   { echo "installed print --pdf failed"; fail=1; }
 [ "$(head -c 5 "$tmp/m.pdf" 2>/dev/null)" = "%PDF-" ] || { echo "no PDF from the installed tool"; fail=1; }
 
+QT_QPA_PLATFORM=offscreen "$prefix/bin/veltrix-cli" print bargraph --pdf --out "$tmp/b.pdf" "$data/classes/MATH10" ||
+  { echo "installed print bargraph failed"; fail=1; }
+[ "$(head -c 5 "$tmp/b.pdf" 2>/dev/null)" = "%PDF-" ] || { echo "no bar graph from the installed tool"; fail=1; }
+# Without its module, --pdf fails and says where it looked.
+mkdir -p "$tmp/lone/bin"
+cp "$prefix/bin/veltrix-cli" "$tmp/lone/bin/"
+if "$tmp/lone/bin/veltrix-cli" print marks --pdf --out "$tmp/x.pdf" "$data/classes/MATH10" 2>"$tmp/lone.err"; then
+  echo "--pdf succeeded without its module"; fail=1
+fi
+grep -q "lone/bin/../lib/veltrix/modules/veltrix-cli-pdf.so" "$tmp/lone.err" ||
+  { echo "the message does not name the installed place:"; cat "$tmp/lone.err"; fail=1; }
+
 # The installed program starts, reaches its message loop and quits.
 mkdir -p "$tmp/cfg" "$tmp/run"
 started=$(cd "$tmp/run" && XDG_CONFIG_HOME=$tmp/cfg QT_QPA_PLATFORM=offscreen VELTRIX_MEASURE_STARTUP=1 \
