@@ -15,6 +15,8 @@ int main(int argc, char **argv)
     const vx::StartupMeasurement measure; // before Qt starts, so its figure covers that too
     QApplication app(argc, argv);
     QApplication::setApplicationName("Veltrix");
+    // Ties the windows to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName("org.veltrix.Veltrix");
 
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)

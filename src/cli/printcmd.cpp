@@ -49,11 +49,18 @@ template <typename Choice, std::size_t N> std::vector<std::string> Texts(const s
 
 void *OpenPdfModule(std::string &error)
 {
-    const std::string path = ProgramDirectory() + "/" + VELTRIX_PDF_MODULE;
-    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        error = dlerror();
-    return handle;
+    // Next to the program in the build tree; in the package's own library
+    // directory once installed, found from the program so any prefix works.
+    const std::string dir = ProgramDirectory();
+    for (const std::string &path :
+         {dir + "/" + VELTRIX_PDF_MODULE, dir + "/" + VELTRIX_PDF_MODULE_RELDIR + "/" + VELTRIX_PDF_MODULE}) {
+        if (void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            error.clear(); // the place not taken is no error
+            return handle;
+        }
+        error += (error.empty() ? "" : "; ") + std::string(dlerror());
+    }
+    return nullptr;
 }
 
 bool PdfPrinter::load(const std::string &out, std::string &error)
