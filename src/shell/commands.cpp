@@ -11,8 +11,9 @@
 #include "shell/reportcommands.h"
 #include "shell/settingscommands.h"
 #include "shell/studentcommands.h"
-#include "shell/termcommands.h"
 #include "shell/studentreportcommands.h"
+#include "shell/termcommands.h"
+#include "shell/undocommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -36,6 +37,8 @@ void InstallCommands(CommandContext &ctx)
 
     // Sets refreshMainWindow to the main grid's refresh.
     InstallFileCommands(ctx);
+    // Wraps that refresh, so every change that refreshes is recorded.
+    InstallUndoCommands(ctx);
     InstallReportCommands(ctx);
     InstallBarGraphCommands(ctx);
     InstallMarkCommands(ctx);

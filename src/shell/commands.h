@@ -43,6 +43,13 @@ struct CommandContext {
     // Brings results up to date, re-sorts, rebuilds the main grid and the
     // status line; closes the class when it has no students left.
     std::function<void()> refreshMainWindow;
+    // Records the class as it is now as one undo step called name; for a
+    // command that makes several changes in one run. Set by the undo
+    // commands, null without them.
+    std::function<void(const std::string &name)> recordChange;
+    // A name for the next step that says more than the command's menu
+    // text; used and cleared by the next recording.
+    std::string changeName;
 };
 
 // Each group installs its handlers on the main window by object name.

@@ -71,6 +71,9 @@ void EnterMarks(CommandContext &ctx)
         }
         c.termmarksok = false;
         c.saved = false;
+        // Each mark is a step of its own.
+        if (ctx.recordChange)
+            ctx.recordChange("Enter Marks (" + c.markname[n].str() + ")");
         if (c.numofmarks >= MaxMarks) {
             showMarkLimit(ctx.msgs);
             break;
@@ -137,6 +140,7 @@ void DropLowestMark(CommandContext &ctx)
                      DropLowestLines(c, cat, ctx.st.work.MarkFormat)))
         return;
     BlankLowestScores(c, cat);
+    ctx.changeName = "Drop Lowest Mark (" + name + ")";
     ctx.msgs.ShowMessage(MessageKind::Information, "DONE!");
     refreshAfterChange(ctx);
 }

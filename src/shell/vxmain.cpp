@@ -189,6 +189,11 @@ void TFvxmain::buildMenus()
     addItem(file, "MnExit", "E&xit", 3195, R::Always);
 
     QMenu *edit = menu("MnEdit", "&Edit", 3200);
+    // The texts name the step once there is one.
+    addItem(edit, "MnUndo", "&Undo", 3200, R::ClassOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addItem(edit, "MnRedo", "&Redo", 3200, R::ClassOpen)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     addItem(edit, "MnAddStudents", "&Add Students...", 3210, R::ClassOpen);
     addItem(edit, "MnDeleteStudents", "&Delete Students...", 3220, R::ClassOpen);
     edit->addSeparator();
@@ -343,15 +348,42 @@ bool TFvxmain::setCommand(const QString &objectName, std::function<void()> handl
     if (m_sortGroup->actions().contains(a)) {
         m_commands["MnSortBy"].available = true;
         // The key is set before the handler sorts and refreshes.
-        QObject::connect(a, &QAction::triggered, this, [this, a, h = std::move(handler)] {
+        QObject::connect(a, &QAction::triggered, this, [this, a, objectName, h = std::move(handler)] {
             setSortKey(static_cast<SortKey>(a->data().toInt()));
-            h();
+            runCommand(objectName, h);
         });
     } else {
-        QObject::connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+        QObject::connect(a, &QAction::triggered, this,
+                         [this, objectName, h = std::move(handler)] { runCommand(objectName, h); });
     }
     applyRules(false);
     return true;
+}
+
+void TFvxmain::runCommand(const QString &objectName, const std::function<void()> &handler)
+{
+    // A command may run inside another's dialog (a panel click while a
+    // class is created): the outer one is running again afterwards.
+    const QString outer = m_running;
+    m_running = objectName;
+    handler();
+    m_running = outer;
+    if (m_finished)
+        m_finished(objectName);
+}
+
+void TFvxmain::setCommandCondition(const QString &objectName, std::function<bool()> condition)
+{
+    auto it = m_commands.find(objectName);
+    if (it == m_commands.end())
+        return;
+    it->condition = std::move(condition);
+    applyRules(false);
+}
+
+void TFvxmain::setCommandFinished(std::function<void(const QString &)> finished)
+{
+    m_finished = std::move(finished);
 }
 
 void TFvxmain::setPanelCommand(const QString &panelName, std::function<void()> handler)
@@ -368,7 +400,7 @@ void TFvxmain::applyRules(bool first)
         // Until the first update this item is offered as if always usable.
         if (first && it.key() == QLatin1String("MnStudentInformation"))
             rule = CommandRule::Always;
-        it->action->setEnabled(it->available && RuleAllows(rule, cls));
+        it->action->setEnabled(it->available && RuleAllows(rule, cls) && (!it->condition || it->condition()));
     }
     for (const auto &[button, target] : m_buttons) {
         QAction *a = action(target);
@@ -448,7 +480,7 @@ bool TFvxmain::eventFilter(QObject *obj, QEvent *ev)
             const bool allowed = name == QLatin1String("PanClassname") ? (m_state.cls.classopen || m_creating)
                                                                        : m_state.cls.classopen;
             if (allowed) {
-                (*it)();
+                runCommand(name, *it);
                 refreshStatusLine();
             }
             return true;
