@@ -154,7 +154,7 @@ QAction *TFvxmain::addItem(QMenu *menu, const char *name, const char *caption, i
     if (help > 0)
         a->setProperty("helpContext", help);
     a->setEnabled(false);
-    m_commands.insert(name, Command{a, rule, false});
+    m_commands.insert(name, Command{a, rule, false, {}});
     return a;
 }
 
@@ -211,7 +211,7 @@ void TFvxmain::buildMenus()
     sortAction->setProperty("helpContext", 3330);
     sortAction->setEnabled(false);
     // Offered once any of its keys has a handler.
-    m_commands.insert("MnSortBy", Command{sortAction, R::ClassOpen, false});
+    m_commands.insert("MnSortBy", Command{sortAction, R::ClassOpen, false, {}});
     m_sortGroup = new QActionGroup(this);
     m_sortGroup->setExclusive(true);
     const struct {

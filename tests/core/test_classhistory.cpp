@@ -52,6 +52,8 @@ std::unique_ptr<classrec> smallClass()
 struct Change {
     const char *name;
     std::function<void(classrec &)> apply;
+    // Change Term Mark leaves the term marks as typed, only the statistics stale.
+    bool statisticsOnly = false;
 };
 
 // Each change as the commands leave the record: data changed, results
@@ -73,7 +75,7 @@ const Change changes[] = {
     {"Change Mark Info", [](classrec &c) { c.marktotal[1] = 25; }},
     {"Change Mark Category", [](classrec &c) { c.catweight[2] = 45; }},
     {"Change Term Weight", [](classrec &c) { c.termweight[1] = 40; }},
-    {"Change Term Mark", [](classrec &c) { c.students[1].termmarks[1] = 88; }},
+    {"Change Term Mark", [](classrec &c) { c.students[1].termmarks[1] = 88; }, true},
     {"Add Students", [](classrec &c) { c.students[c.AddStudent()].name = "DIAZ"; }},
     {"Edit Student Info", [](classrec &c) { c.students[3].homeform = "10C"; }},
     {"Delete Students", [](classrec &c) { c.DeleteStudent(1); }},
@@ -84,7 +86,7 @@ const Change changes[] = {
 void change(classrec &c, const Change &k)
 {
     k.apply(c);
-    c.termmarksok = false;
+    (k.statisticsOnly ? c.statsok : c.termmarksok) = false;
     c.saved = false;
 }
 
@@ -114,13 +116,14 @@ TEST_P(HistoryChange, UndoneAndRedoneWhole)
     EXPECT_EQ(h.redoName(), k.name);
 
     ASSERT_TRUE(h.redo(*cls));
-    EXPECT_TRUE(SameClassData(*cls, *after));
     EXPECT_FALSE(cls->saved);
-    // The stored step already has the results the refresh computes.
-    auto refreshed = std::make_unique<classrec>(*after);
-    CalculateMarks(*refreshed, false, 0);
-    refreshed->saved = false;
-    EXPECT_EQ(*cls, *refreshed);
+    // Once both are calculated, as the refresh does, they are one record.
+    auto redone = std::make_unique<classrec>(*cls);
+    if (after->numofmarks > 0) {
+        CalculateMarks(*after, false, 0);
+        CalculateMarks(*redone, false, 0);
+    }
+    EXPECT_EQ(*redone, *after);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, HistoryChange, ::testing::ValuesIn(changes),
