@@ -72,7 +72,7 @@ struct Kind {
 };
 
 const Kind kinds[] = {
-    {"enter marks", "&Undo Enter Marks (q1)",
+    {"enter marks", "&Undo Enter Marks (Q1)",
      [](UndoFixture &f, ModalScript &s) {
          s.then("Fvxmrkent", [](QDialog &d) {
              d.findChild<QLineEdit *>("EdMarkName")->setText("q1");
@@ -198,7 +198,7 @@ void TstUndo::enterMarksRecordsEachMark()
     f.item("MnEnterMarks").trigger();
     QCOMPARE(script.remaining(), 0);
     QCOMPARE(f.st.cls.numofmarks, 5);
-    const char *texts[] = {"&Undo Enter Marks (q2)", "&Undo Enter Marks (q1)", "&Undo"};
+    const char *texts[] = {"&Undo Enter Marks (Q2)", "&Undo Enter Marks (Q1)", "&Undo"};
     for (int marks : {4, 3}) {
         QCOMPARE(f.item("MnUndo").text(), QString(texts[5 - marks - 1]));
         f.item("MnUndo").trigger();
@@ -207,7 +207,7 @@ void TstUndo::enterMarksRecordsEachMark()
     QCOMPARE(f.item("MnUndo").text(), QString(texts[2]));
     f.item("MnRedo").trigger();
     QCOMPARE(f.st.cls.numofmarks, 4);
-    QCOMPARE(f.st.cls.markname[4].str(), std::string("q1"));
+    QCOMPARE(f.st.cls.markname[4].str(), std::string("Q1"));
 }
 
 void TstUndo::undoAfterSaveThenRedo()
