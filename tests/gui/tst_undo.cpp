@@ -99,6 +99,22 @@ const Kind kinds[] = {
          });
          f.item("MnEditClassInfo").trigger();
      }},
+    {"term weight", "&Undo Change Term Weight",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkctw", [](QDialog &d) {
+             test::typeCell(*d.findChild<GridControl *>("GridTermWeights"), 1, 2, "30");
+             click(d, "BbOk");
+         });
+         f.item("MnChangeTermWeight").trigger();
+     }},
+    {"student mark", "&Undo Change Marks",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkcsm", [](QDialog &d) {
+             test::typeCell(*d.findChild<GridControl *>("GridMarks"), 5, 4, "3");
+             click(d, "BbOk");
+         });
+         f.item("MnChangeMarks").trigger();
+     }},
     {"new term", "&Undo New Term",
      [](UndoFixture &f, ModalScript &s) {
          s.then("Fvxnewtrm", [](QDialog &d) { click(d, "BbOk"); });
