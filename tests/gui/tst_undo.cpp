@@ -1,6 +1,8 @@
 // Edit > Undo and Redo over the real commands: each kind of change taken
 // back and done again whole, the saved state, and where a history starts.
 #include "core/classhistory.h"
+#include "dialogs/vxcreate.h"
+#include "dialogs/vxeditas.h"
 #include "platform/gridcontrol.h"
 #include "shell/undocommands.h"
 #include "shell/vxmain.h"
@@ -145,6 +147,7 @@ private slots:
     void undoAfterSaveThenRedo();
     void cancelledDialogIsNoStep();
     void openingAndClosingStartAfresh();
+    void newClassStartsAfresh();
 };
 
 void TstUndo::itemsStartDisabled()
@@ -305,6 +308,37 @@ void TstUndo::openingAndClosingStartAfresh()
     QVERIFY(!f.st.cls.classopen);
     QVERIFY(!f.undo().history().active());
     QVERIFY(!f.item("MnUndo").isEnabled());
+}
+
+void TstUndo::newClassStartsAfresh()
+{
+    UndoFixture f;
+    {
+        ModalScript script;
+        kinds[2].run(f, script);
+    }
+    QVERIFY(f.item("MnUndo").isEnabled());
+    f.msgs.defaultAnswer = true; // create over the unsaved change
+    ModalScript script;
+    script.then<TFvxcreate>([](TFvxcreate &d) {
+        auto *name = d.findChild<QLineEdit *>("Edclassname");
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, "SCI9");
+        test::typeCell(*d.grid(), 2, 1, "Tests");
+        test::typeCell(*d.grid(), 2, 2, "100");
+        click(d, "BbOk");
+    });
+    script.then<TFvxeditas>([](TFvxeditas &d) {
+        test::typeCell(*d.grid(), 3, 1, "NEW NED");
+        click(d, "BbOk");
+    });
+    f.item("MnNewClass").trigger();
+    QCOMPARE(script.remaining(), 0);
+    QCOMPARE(f.st.cls.classname.str(), std::string("SCI9"));
+    QVERIFY(f.undo().history().active());
+    QVERIFY(!f.item("MnUndo").isEnabled());
+    QCOMPARE(f.item("MnUndo").text(), QString("&Undo"));
 }
 
 QTEST_MAIN(TstUndo)
