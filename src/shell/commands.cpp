@@ -15,6 +15,7 @@
 #include "shell/studentcommands.h"
 #include "shell/studentreportcommands.h"
 #include "shell/termcommands.h"
+#include "shell/undocommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -38,6 +39,8 @@ void InstallCommands(CommandContext &ctx)
 
     // Sets refreshMainWindow to the main grid's refresh.
     InstallFileCommands(ctx);
+    // Wraps that refresh, so every change that refreshes is recorded.
+    InstallUndoCommands(ctx);
     InstallReportCommands(ctx);
     InstallBarGraphCommands(ctx);
     InstallMarkCommands(ctx);

@@ -45,6 +45,13 @@ struct CommandContext {
     std::function<void()> refreshMainWindow;
     // A dated backup that failed has been reported in this run.
     bool backupFailureShown = false;
+    // Records the class as it is now as one undo step called name; for a
+    // command that makes several changes in one run. Set by the undo
+    // commands, null without them.
+    std::function<void(const std::string &name)> recordChange;
+    // A name for the next step that says more than the command's menu
+    // text; used and cleared by the next recording.
+    std::string changeName;
 };
 
 // Each group installs its handlers on the main window by object name.

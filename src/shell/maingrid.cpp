@@ -36,6 +36,9 @@ MainGridClicks::MainGridClicks(QObject *parent) : QObject(parent)
 
 void MainGridClicks::dispatch(const MainGridClickTarget &t)
 {
+    if (t.target == MainGridTarget::None)
+        return;
+    emit aboutToDispatch(static_cast<int>(t.target));
     switch (t.target) {
     case MainGridTarget::None: break;
     case MainGridTarget::EditStudentInfo: emit editStudentInfo(t.position, t.field); break;
@@ -45,6 +48,7 @@ void MainGridClicks::dispatch(const MainGridClickTarget &t)
     case MainGridTarget::ChangeTermMark: emit changeTermMark(t.position, t.term); break;
     case MainGridTarget::ChangeTermWeight: emit changeTermWeight(t.term); break;
     }
+    emit dispatched(static_cast<int>(t.target));
 }
 
 MainGrid::MainGrid(CommandContext &ctx) : QObject(&ctx.main), m_ctx(ctx)

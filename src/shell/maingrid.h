@@ -28,6 +28,9 @@ public:
     void dispatch(const MainGridClickTarget &t);
 
 signals:
+    // Around the signal of each click that has a target (a MainGridTarget).
+    void aboutToDispatch(int target);
+    void dispatched(int target);
     // field: 1 name, 2 student number, 3 home form
     void editStudentInfo(int position, int field);
     void changeStudentMark(int position, int mark);

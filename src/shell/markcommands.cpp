@@ -72,6 +72,9 @@ void EnterMarks(CommandContext &ctx)
         }
         c.termmarksok = false;
         c.saved = false;
+        // Each mark is a step of its own.
+        if (ctx.recordChange)
+            ctx.recordChange("Enter Marks (" + c.markname[n].str() + ")");
         if (c.numofmarks >= MaxMarks) {
             showMarkLimit(ctx.msgs);
             break;
@@ -139,6 +142,7 @@ void DropLowestMark(CommandContext &ctx)
         return;
     BackupOpenClass(ctx);
     BlankLowestScores(c, cat);
+    ctx.changeName = "Drop Lowest Mark (" + name + ")";
     ctx.msgs.ShowMessage(MessageKind::Information, "DONE!");
     refreshAfterChange(ctx);
 }

@@ -154,7 +154,7 @@ QAction *TFvxmain::addItem(QMenu *menu, const char *name, const char *caption, i
     if (help > 0)
         a->setProperty("helpContext", help);
     a->setEnabled(false);
-    m_commands.insert(name, Command{a, rule, false});
+    m_commands.insert(name, Command{a, rule, false, {}});
     return a;
 }
 
@@ -191,6 +191,11 @@ void TFvxmain::buildMenus()
     addItem(file, "MnExit", "E&xit", 3195, R::Always);
 
     QMenu *edit = menu("MnEdit", "&Edit", 3200);
+    // The texts name the step once there is one.
+    addItem(edit, "MnUndo", "&Undo", 3200, R::ClassOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addItem(edit, "MnRedo", "&Redo", 3200, R::ClassOpen)
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
     addItem(edit, "MnAddStudents", "&Add Students...", 3210, R::ClassOpen);
     addItem(edit, "MnDeleteStudents", "&Delete Students...", 3220, R::ClassOpen);
     addItem(edit, "MnImportStudentsCsv", "&Import Students from CSV...", 0, R::ClassOpen);
@@ -209,7 +214,7 @@ void TFvxmain::buildMenus()
     sortAction->setProperty("helpContext", 3330);
     sortAction->setEnabled(false);
     // Offered once any of its keys has a handler.
-    m_commands.insert("MnSortBy", Command{sortAction, R::ClassOpen, false});
+    m_commands.insert("MnSortBy", Command{sortAction, R::ClassOpen, false, {}});
     m_sortGroup = new QActionGroup(this);
     m_sortGroup->setExclusive(true);
     const struct {
@@ -346,15 +351,42 @@ bool TFvxmain::setCommand(const QString &objectName, std::function<void()> handl
     if (m_sortGroup->actions().contains(a)) {
         m_commands["MnSortBy"].available = true;
         // The key is set before the handler sorts and refreshes.
-        QObject::connect(a, &QAction::triggered, this, [this, a, h = std::move(handler)] {
+        QObject::connect(a, &QAction::triggered, this, [this, a, objectName, h = std::move(handler)] {
             setSortKey(static_cast<SortKey>(a->data().toInt()));
-            h();
+            runCommand(objectName, h);
         });
     } else {
-        QObject::connect(a, &QAction::triggered, this, [h = std::move(handler)] { h(); });
+        QObject::connect(a, &QAction::triggered, this,
+                         [this, objectName, h = std::move(handler)] { runCommand(objectName, h); });
     }
     applyRules(false);
     return true;
+}
+
+void TFvxmain::runCommand(const QString &objectName, const std::function<void()> &handler)
+{
+    // A command may run inside another's dialog (a panel click while a
+    // class is created): the outer one is running again afterwards.
+    const QString outer = m_running;
+    m_running = objectName;
+    handler();
+    m_running = outer;
+    if (m_finished)
+        m_finished(objectName);
+}
+
+void TFvxmain::setCommandCondition(const QString &objectName, std::function<bool()> condition)
+{
+    auto it = m_commands.find(objectName);
+    if (it == m_commands.end())
+        return;
+    it->condition = std::move(condition);
+    applyRules(false);
+}
+
+void TFvxmain::setCommandFinished(std::function<void(const QString &)> finished)
+{
+    m_finished = std::move(finished);
 }
 
 void TFvxmain::setPanelCommand(const QString &panelName, std::function<void()> handler)
@@ -371,7 +403,7 @@ void TFvxmain::applyRules(bool first)
         // Until the first update this item is offered as if always usable.
         if (first && it.key() == QLatin1String("MnStudentInformation"))
             rule = CommandRule::Always;
-        it->action->setEnabled(it->available && RuleAllows(rule, cls));
+        it->action->setEnabled(it->available && RuleAllows(rule, cls) && (!it->condition || it->condition()));
     }
     for (const auto &[button, target] : m_buttons) {
         QAction *a = action(target);
@@ -451,7 +483,7 @@ bool TFvxmain::eventFilter(QObject *obj, QEvent *ev)
             const bool allowed = name == QLatin1String("PanClassname") ? (m_state.cls.classopen || m_creating)
                                                                        : m_state.cls.classopen;
             if (allowed) {
-                (*it)();
+                runCommand(name, *it);
                 refreshStatusLine();
             }
             return true;

@@ -58,12 +58,21 @@ public:
     const QStringList &unknownCommands() const { return m_unknownCommands; }
     // Handler for a click on PanClassname or PanTerm.
     void setPanelCommand(const QString &panelName, std::function<void()> handler);
+    // A further condition for offering the item, beside its rule.
+    void setCommandCondition(const QString &objectName, std::function<bool()> condition);
+    // Called after every command of a menu item, speed button or panel has
+    // run, with the item's (or panel's) object name.
+    void setCommandFinished(std::function<void(const QString &objectName)> finished);
+    // The object name of the command running now; empty between commands.
+    const QString &runningCommand() const { return m_running; }
     QAction *action(const QString &objectName) const;
 
     // The enabling rules for the class state now in the record (no class,
     // class without marks, class with marks), then the sort key correction
     // and its check mark.
     void updateCommands();
+    // The enabling rules and conditions again, nothing else.
+    void refreshCommandStates() { applyRules(false); }
     void refreshStatusLine();
 
     // Set while Create New Class runs, so PanClassname opens Edit Class Info.
@@ -87,6 +96,7 @@ private:
         QAction *action = nullptr;
         CommandRule rule = CommandRule::Always;
         bool available = false;
+        std::function<bool()> condition;
     };
 
     void buildMenus();
@@ -95,6 +105,7 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const char *caption, int help, CommandRule rule);
     void applyRules(bool first);
     void showAbout();
+    void runCommand(const QString &objectName, const std::function<void()> &handler);
 
     AppState &m_state;
     Messages &m_messages;
@@ -102,6 +113,8 @@ private:
     TFvxtitle *m_about = nullptr;
     QMap<QString, Command> m_commands;
     QStringList m_unknownCommands;
+    std::function<void(const QString &)> m_finished;
+    QString m_running;
     QList<QPair<QToolButton *, QString>> m_buttons; // speed button, the action it stands for
     QMap<QString, std::function<void()>> m_panelCommands;
     QActionGroup *m_sortGroup = nullptr;
