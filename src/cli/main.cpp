@@ -3,9 +3,10 @@
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
 #include "cli/importcmd.h"
+#include "cli/neededcmd.h"
 #include "cli/printcmd.h"
-#include "cli/printsheets.h"
 #include "cli/printreports.h"
+#include "cli/printsheets.h"
 #include "cli/stderrmessages.h"
 #include "core/calculate.h"
 #include "core/classstore.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     vx::cli::ImportCommand import(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
+    vx::cli::NeededCommand needed(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -107,5 +109,7 @@ int main(int argc, char **argv)
         return sheets.run();
     if (reports.parsed())
         return reports.run();
+    if (needed.parsed())
+        return needed.run();
     return Run(a, save->parsed());
 }
