@@ -5,6 +5,7 @@
 #include "dialogs/vxprncc.h"
 #include "platform/help.h"
 #include "shell/bargraphcommands.h"
+#include "shell/checkcommands.h"
 #include "shell/classfilecommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
@@ -44,6 +45,7 @@ void InstallCommands(CommandContext &ctx)
     InstallClassFileCommands(ctx);
     InstallStudentReportCommands(ctx);
     InstallSettingsCommands(ctx);
+    InstallCheckCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)
