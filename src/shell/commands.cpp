@@ -12,8 +12,8 @@
 #include "shell/reportcommands.h"
 #include "shell/settingscommands.h"
 #include "shell/studentcommands.h"
-#include "shell/termcommands.h"
 #include "shell/studentreportcommands.h"
+#include "shell/termcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
