@@ -6,6 +6,7 @@
 #include "cli/csvimportcmd.h"
 #include "cli/exportcmd.h"
 #include "cli/importcmd.h"
+#include "cli/neededcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printreports.h"
 #include "cli/printsheets.h"
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
     vx::cli::ExportCommand exportCmd(app);
+    vx::cli::NeededCommand needed(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -112,5 +114,7 @@ int main(int argc, char **argv)
         return reports.run();
     if (exportCmd.parsed())
         return exportCmd.run();
+    if (needed.parsed())
+        return needed.run();
     return Run(a, save->parsed());
 }

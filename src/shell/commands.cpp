@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "shell/backupcommands.h"
 #include "shell/bargraphcommands.h"
+#include "shell/checkcommands.h"
 #include "shell/classfilecommands.h"
 #include "shell/exportcommands.h"
 #include "shell/filecommands.h"
@@ -51,6 +52,7 @@ void InstallCommands(CommandContext &ctx)
     InstallStudentReportCommands(ctx);
     InstallSettingsCommands(ctx);
     InstallBackupCommands(ctx);
+    InstallCheckCommands(ctx);
 }
 
 VxDialog &ConnectHelp(CommandContext &ctx, VxDialog &d)

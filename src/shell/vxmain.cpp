@@ -206,6 +206,8 @@ void TFvxmain::buildMenus()
     QMenu *display = menu("MnDisplay", "&Display", 3300);
     addItem(display, "MnStatistics", "&Statistics", 3310, R::ClassAndMark);
     addItem(display, "MnBarGraph", "&Bar Graph...", 3320, R::ClassAndMark);
+    addItem(display, "MnCheckClass", "Chec&k Class...", 0, R::ClassOpen);
+    addItem(display, "MnMarkNeeded", "Mark N&eeded...", 0, R::ClassOpen);
     display->addSeparator();
     QMenu *sort = display->addMenu("Sort &By...");
     sort->setObjectName("MnSortBy");

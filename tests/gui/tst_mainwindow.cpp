@@ -39,7 +39,8 @@ const QList<QPair<QString, QStringList>> menuTree = {
       "MnDeleteStudents|&Delete Students...|3220", "MnImportStudentsCsv|&Import Students from CSV...|0", "-",
       "MnEditStudentInfo|Edit &Student Info...|3230", "MnEditClassInfo|Edit &Class Info...|3240"}},
     {"MnDisplay|&Display|3300",
-     {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "-", "MnSortBy|Sort &By...|3330", "-",
+     {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "MnCheckClass|Chec&k Class...|0",
+      "MnMarkNeeded|Mark N&eeded...|0", "-", "MnSortBy|Sort &By...|3330", "-",
       "MnMarkCategories|Mark &Categories|3340", "MnDecimalMarks|&Decimal Marks|3350", "-",
       "MnBlankNames|Blank &Names|3360", "MnGridLines|&GridLines|3370", "-", "MnOptions|&Options|3380"}},
     {"MnSortBy|Sort &By...|3330",
@@ -253,7 +254,9 @@ void TestMainWindow::enablingByState_data()
                                    "MnImportStudentsCsv",
                                    "MnExport",
                                    "MnUndo",
-                                   "MnRedo"};
+                                   "MnRedo",
+                                   "MnCheckClass",
+                                   "MnMarkNeeded"};
     const QStringList withMarks = {"MnStatistics",        "MnBarGraph",       "MnSortTermMark",
                                    "MnMarkCategories",    "MnChangeMarks",    "MnDeleteMark",
                                    "MnChangeMarkInfo",    "MnChangeTermMark", "MnDropLowestMark",
