@@ -2,6 +2,7 @@
 // or saves it elsewhere, without any window.
 #include "cli/classjson.h"
 #include "cli/clioptions.h"
+#include "cli/explaincmd.h"
 #include "cli/importcmd.h"
 #include "cli/printcmd.h"
 #include "cli/printsheets.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     vx::cli::ImportCommand import(app);
     vx::cli::PrintSheetsCommand sheets(*app.get_subcommand("print"));
     vx::cli::PrintReportsCommand reports(app);
+    vx::cli::ExplainCommand explain(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -107,5 +109,7 @@ int main(int argc, char **argv)
         return sheets.run();
     if (reports.parsed())
         return reports.run();
+    if (explain.parsed())
+        return explain.run();
     return Run(a, save->parsed());
 }
