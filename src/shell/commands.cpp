@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "shell/bargraphcommands.h"
 #include "shell/classfilecommands.h"
+#include "shell/explaincommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
 #include "shell/reportcommands.h"
@@ -38,6 +39,7 @@ void InstallCommands(CommandContext &ctx)
     InstallFileCommands(ctx);
     InstallReportCommands(ctx);
     InstallBarGraphCommands(ctx);
+    InstallExplainCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
     InstallTermCommands(ctx);

@@ -198,6 +198,7 @@ void TFvxmain::buildMenus()
     QMenu *display = menu("MnDisplay", "&Display", 3300);
     addItem(display, "MnStatistics", "&Statistics", 3310, R::ClassAndMark);
     addItem(display, "MnBarGraph", "&Bar Graph...", 3320, R::ClassAndMark);
+    addItem(display, "MnExplainMark", "&Explain Mark...", 0, R::ClassAndMark);
     display->addSeparator();
     QMenu *sort = display->addMenu("Sort &By...");
     sort->setObjectName("MnSortBy");
