@@ -4,6 +4,7 @@
 #include "cli/classpath.h"
 #include "cli/clioptions.h"
 #include "cli/csvimportcmd.h"
+#include "cli/explaincmd.h"
 #include "cli/exportcmd.h"
 #include "cli/importcmd.h"
 #include "cli/neededcmd.h"
@@ -96,6 +97,7 @@ int main(int argc, char **argv)
     vx::cli::PrintReportsCommand reports(app);
     vx::cli::ExportCommand exportCmd(app);
     vx::cli::NeededCommand needed(app);
+    vx::cli::ExplainCommand explain(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &e) {
@@ -116,5 +118,7 @@ int main(int argc, char **argv)
         return exportCmd.run();
     if (needed.parsed())
         return needed.run();
+    if (explain.parsed())
+        return explain.run();
     return Run(a, save->parsed());
 }

@@ -60,6 +60,10 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
         v->setSelectionMode(QAbstractItemView::NoSelection);
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(v, &QAbstractItemView::clicked, this, &GridControl::onClicked);
+        connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &idx) {
+            if (idx.isValid())
+                emit doubleClicked(idx.row() + 1, idx.column() + 1);
+        });
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur, const QModelIndex &prev) {

@@ -205,6 +205,7 @@ public:
 
 signals:
     void clicked(int row, int col);
+    void doubleClicked(int row, int col);
     void changed(int row, int col);
     void leaveCell(int row, int col, int newRow, int newCol);
     void advancedPastEnd();

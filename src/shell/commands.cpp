@@ -8,6 +8,7 @@
 #include "shell/bargraphcommands.h"
 #include "shell/checkcommands.h"
 #include "shell/classfilecommands.h"
+#include "shell/explaincommands.h"
 #include "shell/exportcommands.h"
 #include "shell/filecommands.h"
 #include "shell/markcommands.h"
@@ -44,6 +45,7 @@ void InstallCommands(CommandContext &ctx)
     InstallUndoCommands(ctx);
     InstallReportCommands(ctx);
     InstallBarGraphCommands(ctx);
+    InstallExplainCommands(ctx);
     InstallMarkCommands(ctx);
     InstallStudentCommands(ctx);
     InstallTermCommands(ctx);

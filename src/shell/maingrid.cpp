@@ -10,7 +10,10 @@
 #include "shell/vxmain.h"
 
 #include <QAction>
+#include <QGuiApplication>
+
 #include <QLayout>
+#include <algorithm>
 
 namespace vx
 {
@@ -68,6 +71,7 @@ MainGrid::MainGrid(CommandContext &ctx) : QObject(&ctx.main), m_ctx(ctx)
     if (area->layout())
         area->layout()->addWidget(m_grid);
     connect(m_grid, &GridControl::clicked, this, &MainGrid::cellClicked);
+    connect(m_grid, &GridControl::doubleClicked, this, &MainGrid::cellDoubleClicked);
 
     showEmpty();
 }
@@ -198,7 +202,27 @@ void MainGrid::cellClicked(int row, int col)
     const classrec &cls = m_ctx.st.cls;
     if (!cls.classopen || m_layout.rowCount == 0)
         return;
+    // The first click of a Shift+double-click must not open Change Term Mark.
+    if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && isExplainCell(row, col))
+        return;
     m_clicks->dispatch(MainGridClick(m_layout.columns, cls, row, col));
+}
+
+bool MainGrid::isExplainCell(int row, int col) const
+{
+    const classrec &cls = m_ctx.st.cls;
+    const MainGridColumns &k = m_layout.columns;
+    if (!cls.classopen || m_layout.rowCount == 0 || k.M == 0)
+        return false;
+    if (row < MainGridLayout::FirstStudentRow || row > std::clamp<int>(cls.numofstudents, 0, MaxStudents) + 4)
+        return false;
+    return k.isTermColumn(col) || (k.hasFinal && col == k.F);
+}
+
+void MainGrid::cellDoubleClicked(int row, int col)
+{
+    if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && isExplainCell(row, col))
+        emit m_clicks->explainMark(row - 4);
 }
 
 bool MainGrid::flip(bool &flag, const char *actionName)

@@ -41,6 +41,8 @@ signals:
     void markCategory(int category, int field);
     void changeTermMark(int position, int term);
     void changeTermWeight(int term);
+    // Shift+double-click on a student's term or final mark.
+    void explainMark(int position);
 };
 
 class MainGrid : public QObject
@@ -76,6 +78,9 @@ private:
     void showEmpty();
     void closeClass();
     void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
+    // A student's term or final mark cell, where Shift+double-click explains.
+    bool isExplainCell(int row, int col) const;
     // Flips a display flag and its menu check mark; returns the new value.
     bool flip(bool &flag, const char *actionName);
 

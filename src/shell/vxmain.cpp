@@ -208,6 +208,7 @@ void TFvxmain::buildMenus()
     addItem(display, "MnBarGraph", "&Bar Graph...", 3320, R::ClassAndMark);
     addItem(display, "MnCheckClass", "Chec&k Class...", 0, R::ClassOpen);
     addItem(display, "MnMarkNeeded", "Mark N&eeded...", 0, R::ClassOpen);
+    addItem(display, "MnExplainMark", "E&xplain Mark...", 0, R::ClassAndMark);
     display->addSeparator();
     QMenu *sort = display->addMenu("Sort &By...");
     sort->setObjectName("MnSortBy");

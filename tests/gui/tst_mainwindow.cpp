@@ -40,8 +40,8 @@ const QList<QPair<QString, QStringList>> menuTree = {
       "MnEditStudentInfo|Edit &Student Info...|3230", "MnEditClassInfo|Edit &Class Info...|3240"}},
     {"MnDisplay|&Display|3300",
      {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "MnCheckClass|Chec&k Class...|0",
-      "MnMarkNeeded|Mark N&eeded...|0", "-", "MnSortBy|Sort &By...|3330", "-",
-      "MnMarkCategories|Mark &Categories|3340", "MnDecimalMarks|&Decimal Marks|3350", "-",
+      "MnMarkNeeded|Mark N&eeded...|0", "MnExplainMark|E&xplain Mark...|0", "-", "MnSortBy|Sort &By...|3330",
+      "-", "MnMarkCategories|Mark &Categories|3340", "MnDecimalMarks|&Decimal Marks|3350", "-",
       "MnBlankNames|Blank &Names|3360", "MnGridLines|&GridLines|3370", "-", "MnOptions|&Options|3380"}},
     {"MnSortBy|Sort &By...|3330",
      {"MnSortName|&Name|3330", "MnSortHomeForm|&HomeForm|3330", "MnSortStudentNumber|&Student Number|3330",
@@ -257,10 +257,10 @@ void TestMainWindow::enablingByState_data()
                                    "MnRedo",
                                    "MnCheckClass",
                                    "MnMarkNeeded"};
-    const QStringList withMarks = {"MnStatistics",        "MnBarGraph",       "MnSortTermMark",
-                                   "MnMarkCategories",    "MnChangeMarks",    "MnDeleteMark",
-                                   "MnChangeMarkInfo",    "MnChangeTermMark", "MnDropLowestMark",
-                                   "MnIndividualReports", "MnFullPageReports"};
+    const QStringList withMarks = {"MnStatistics",        "MnBarGraph",        "MnSortTermMark",
+                                   "MnMarkCategories",    "MnChangeMarks",     "MnDeleteMark",
+                                   "MnChangeMarkInfo",    "MnChangeTermMark",  "MnDropLowestMark",
+                                   "MnIndividualReports", "MnFullPageReports", "MnExplainMark"};
     QTest::newRow("no class") << 0 << always;
     QTest::newRow("class without marks") << 1 << always + classOpen;
     QTest::newRow("marks in term 1") << 2 << always + classOpen + withMarks;
