@@ -29,6 +29,10 @@ public:
 signals:
     void helpRequested(int context);
 
+    // Names the controls for screen readers on the way to the screen; on
+    // every show, since a dialog may have built more controls since the last.
+    void setVisible(bool visible) override;
+
 private:
     int m_helpTopic = 0;
 };

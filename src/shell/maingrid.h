@@ -73,6 +73,8 @@ private:
     void showEmpty();
     void closeClass();
     void cellClicked(int row, int col);
+    // A cell as a screen reader says it: whose, which column, what.
+    QString describeCell(int row, int col) const;
     // Flips a display flag and its menu check mark; returns the new value.
     bool flip(bool &flag, const char *actionName);
 
