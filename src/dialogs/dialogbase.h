@@ -26,12 +26,12 @@ public:
     int helpTopic() const { return m_helpTopic; }
     void requestHelp() { emit helpRequested(m_helpTopic); }
 
-signals:
-    void helpRequested(int context);
-
     // Names the controls for screen readers on the way to the screen; on
     // every show, since a dialog may have built more controls since the last.
     void setVisible(bool visible) override;
+
+signals:
+    void helpRequested(int context);
 
 private:
     int m_helpTopic = 0;

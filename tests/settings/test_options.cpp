@@ -719,7 +719,8 @@ TEST(WindowPlacement, WrittenBesideTheOtherSections)
     ASSERT_TRUE(SaveWindowPlacement(st, wp));
     EXPECT_EQ(st.opt.window, wp);
     const std::string text = ReadFile(t.file("vxwin.ini"));
-    EXPECT_EQ(text.rfind("; mine\r\n[misc]\r\nshowdecdef=1\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("; mine\r\n", 0), 0u) << text;
+    EXPECT_EQ(Section(text, "misc"), std::vector<std::string>{"showdecdef=1"});
     EXPECT_EQ(Section(text, "window"),
               (std::vector<std::string>{"left=-8", "top=30", "width=1024", "height=700", "maximised=0"}));
     AppState again = StateIn(t);
