@@ -107,8 +107,8 @@ QString nameFor(QWidget *w, const QHash<const QWidget *, QString> &buddies)
     if (QString t = layoutLabel(w); !t.isEmpty())
         return t;
     // A tab bar is read by its tabs; name it for the window it switches.
-    const bool whole =
-        qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabBar *>(w) || w->inherits("vx::GridControl");
+    const bool whole = qobject_cast<QAbstractItemView *>(w) || qobject_cast<QTabBar *>(w) ||
+                       qobject_cast<QTabWidget *>(w) || w->inherits("vx::GridControl");
     return containerName(w, whole);
 }
 
@@ -144,6 +144,10 @@ void NameControls(QWidget &root)
                 proxy->setAccessibleName(n);
         }
     }
+    // A combo box's list is made when first asked for, outside the walk above.
+    for (QComboBox *c : root.findChildren<QComboBox *>())
+        if (c->view()->accessibleName().isEmpty())
+            c->view()->setAccessibleName(c->accessibleName());
 }
 
 } // namespace vx

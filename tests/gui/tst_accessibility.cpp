@@ -54,7 +54,10 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Show)
-            if (auto *d = qobject_cast<QDialog *>(o); d && !seen.contains(describe(d))) {
+            // Qt's own dialogs (the print dialog) name their controls themselves.
+            if (auto *d = qobject_cast<QDialog *>(o);
+                d && QByteArray(d->metaObject()->className()).startsWith("vx::") &&
+                !seen.contains(describe(d))) {
                 seen << describe(d);
                 QStringList missing;
                 collectUnnamed(QAccessible::queryAccessibleInterface(d), missing);

@@ -43,8 +43,8 @@ void TstWindowPlacement::placementSurvivesARestart_data()
 {
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<bool>("maximised");
-    QTest::newRow("moved and resized") << QRect(30, 40, 500, 360) << false;
-    QTest::newRow("maximised keeps its normal size") << QRect(60, 20, 420, 300) << true;
+    QTest::newRow("moved and resized") << QRect(30, 40, 700, 500) << false;
+    QTest::newRow("maximised keeps its normal size") << QRect(60, 20, 660, 490) << true;
 }
 
 void TstWindowPlacement::placementSurvivesARestart()
@@ -78,12 +78,12 @@ void TstWindowPlacement::placementSurvivesARestart()
 
 void TstWindowPlacement::unchangedPlacementIsNotWritten()
 {
-    // "0500" reads as 500 but would be written as "500": still there after
+    // "0700" reads as 700 but would be written as "700": still there after
     // the run means the file was left alone.
-    const std::string kept = "[window]\r\nleft=30\r\ntop=40\r\nwidth=0500\r\nheight=360\r\nmaximised=0\r\n";
+    const std::string kept = "[window]\r\nleft=30\r\ntop=40\r\nwidth=0700\r\nheight=500\r\nmaximised=0\r\n";
     test::TestProgram run(kept);
     TFvxmain &w = *run.program.mainWindow();
-    QCOMPARE(w.geometry(), QRect(30, 40, 500, 360));
+    QCOMPARE(w.geometry(), QRect(30, 40, 700, 500));
     showAndWait(w);
     run.program.shutDown();
     QCOMPARE(readOptions(run), QByteArray::fromStdString(kept));
@@ -100,11 +100,11 @@ void TstWindowPlacement::placementOffEveryScreenComesBack()
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     test::TestProgram run(
-        "[window]\r\nleft=-90000\r\ntop=90000\r\nwidth=99999\r\nheight=300\r\nmaximised=0\r\n");
+        "[window]\r\nleft=-90000\r\ntop=90000\r\nwidth=99999\r\nheight=500\r\nmaximised=0\r\n");
     TFvxmain &w = *run.program.mainWindow();
     QCOMPARE(w.geometry().topLeft(), screen.topLeft());
     QCOMPARE(w.geometry().width(), screen.width());
-    QCOMPARE(w.geometry().height(), 300);
+    QCOMPARE(w.geometry().height(), 500);
 }
 
 QTEST_MAIN(TstWindowPlacement)
