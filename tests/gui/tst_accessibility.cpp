@@ -49,6 +49,7 @@ public:
     ~WindowWatcher() override { qApp->removeEventFilter(this); }
     QStringList unnamed;
     QStringList seen;
+    QHash<QString, QString> names; // dialog/control: its name
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
@@ -59,6 +60,9 @@ protected:
                 d && QByteArray(d->metaObject()->className()).startsWith("vx::") &&
                 !seen.contains(describe(d))) {
                 seen << describe(d);
+                for (QWidget *w : d->findChildren<QWidget *>())
+                    if (!w->objectName().isEmpty())
+                        names.insert(d->objectName() + '/' + w->objectName(), w->accessibleName());
                 QStringList missing;
                 collectUnnamed(QAccessible::queryAccessibleInterface(d), missing);
                 for (const QString &m : missing)
@@ -111,6 +115,20 @@ void TstAccessibility::everyWindowNamesItsControls()
     QVERIFY(triggered > 30);
     QVERIFY2(watch.seen.size() > 25, qPrintable(watch.seen.join('\n')));
     QVERIFY2(watch.unnamed.isEmpty(), qPrintable(watch.unnamed.join('\n')));
+
+    // Names come from the right label: the one beside the field, not a neighbour's.
+    const struct {
+        const char *control, *name;
+    } expected[] = {
+        {"Fvxeditci/Edclassname", "Name of Class"},
+        {"Fvxeditci/Edclassdesc", "Class Description"},
+        {"Fvxeditci/Ednumofterms", "Number of Terms (1-10)"},
+        {"Fvxeditci/BbCancel", "Cancel"},
+        {"Fvxoption/Notebook", "Options"},
+        {"Fvxdispst/SsDistribution", "Mark distribution"},
+    };
+    for (const auto &e : expected)
+        QCOMPARE(watch.names.value(e.control, "(not seen)"), QString(e.name));
 }
 
 void TstAccessibility::mainGridCellsSayWhatTheyHold_data()
