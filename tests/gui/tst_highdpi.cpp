@@ -2,6 +2,7 @@
 // neither is a button or a label cut short. The program is run twice as a
 // child process, once per ratio (the ratio is fixed when the application
 // starts), and each run lists where every control of every dialog stands.
+#include "platform/gridcontrol.h"
 #include "shell/maingrid.h"
 #include "shell/vxmain.h"
 #include "support/markfixture.h"
@@ -9,9 +10,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
 
@@ -115,6 +119,17 @@ int listLayouts()
     }
     for (const QString &l : lister.lines)
         std::cout << l.toStdString() << '\n';
+
+    // A printed page is laid out from the grid's font size, row heights and
+    // column widths: the screen's ratio must not reach them. (Its pixels
+    // are not compared: Qt draws glyphs unhinted at ratio 2.)
+    GridControl &grid = *f.main->findChild<GridControl *>("MainGridControl");
+    QStringList page{QString::number(QFontInfo(grid.gridFont()).pixelSize())};
+    for (int r = 0; r < grid.mainView()->model()->rowCount(); ++r)
+        page << QString::number(grid.mainView()->rowHeight(r));
+    for (int c = 1; c <= grid.maxCols(); ++c)
+        page << QString::number(grid.columnWidthPixels(c));
+    std::cout << "PAGE " << page.join(' ').toStdString() << '\n';
     return 0;
 }
 
@@ -160,6 +175,12 @@ void TstHighDpi::ratioTwoLaysOutAsRatioOne()
     QVERIFY(one.size() > 100);
     QStringList faults;
     QHash<QString, QRect> at1;
+    auto page = [](const QStringList &run) {
+        const QStringList p = run.filter(QRegularExpression("^PAGE "));
+        return p.size() == 1 ? p.front() : QString();
+    };
+    QVERIFY(!page(one).isEmpty());
+    QCOMPARE(page(two), page(one));
     for (const QStringList *run : {&one, &two})
         for (const QString &l : *run)
             if (l.startsWith("CLIPPED"))
@@ -170,7 +191,7 @@ void TstHighDpi::ratioTwoLaysOutAsRatioOne()
         return QRect(f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt());
     };
     for (const QString &l : one) {
-        if (l.startsWith("CLIPPED"))
+        if (l.startsWith("CLIPPED") || l.startsWith("PAGE "))
             continue;
         QString key;
         const QRect r = parse(l, key);
@@ -180,7 +201,7 @@ void TstHighDpi::ratioTwoLaysOutAsRatioOne()
     constexpr int Slack = 3;
     int compared = 0;
     for (const QString &l : two) {
-        if (l.startsWith("CLIPPED"))
+        if (l.startsWith("CLIPPED") || l.startsWith("PAGE "))
             continue;
         QString key;
         const QRect r2 = parse(l, key);
