@@ -1,5 +1,7 @@
 #include "dialogs/dialogbase.h"
 
+#include "platform/accessiblenames.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -10,6 +12,13 @@ namespace vx
 
 VxDialog::VxDialog(QWidget *parent) : QDialog(parent)
 {
+}
+
+void VxDialog::setVisible(bool visible)
+{
+    if (visible)
+        NameControls(*this);
+    QDialog::setVisible(visible);
 }
 
 void VxDialog::setHelpTopic(int context)

@@ -26,6 +26,10 @@ public:
     int helpTopic() const { return m_helpTopic; }
     void requestHelp() { emit helpRequested(m_helpTopic); }
 
+    // Names the controls for screen readers on the way to the screen; on
+    // every show, since a dialog may have built more controls since the last.
+    void setVisible(bool visible) override;
+
 signals:
     void helpRequested(int context);
 

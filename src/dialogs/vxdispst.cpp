@@ -68,6 +68,7 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
 
     m_grid = new GridControl;
     m_grid->setObjectName(QStringLiteral("SsDistribution"));
+    m_grid->setAccessibleName(QStringLiteral("Mark distribution"));
     m_grid->setRowHeadersVisible(false);
     m_grid->setColumnHeadersVisible(false);
     m_grid->setScrollBars(false, false);

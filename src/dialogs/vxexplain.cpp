@@ -20,6 +20,8 @@ TFvxexplain::TFvxexplain(QWidget *parent) : VxDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName("MeExplain");
+    // It has no label; a screen reader names it by what it holds.
+    m_text->setAccessibleName(QStringLiteral("How the marks are worked out"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The figures line up only in a fixed-pitch font.

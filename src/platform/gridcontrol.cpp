@@ -460,6 +460,11 @@ QSize GridControl::sizeHint() const
 
 // --- drawing
 
+void GridControl::setCellDescriber(CellDescriber describe)
+{
+    m_model->m_describe = std::move(describe);
+}
+
 void GridControl::beginUpdate()
 {
     if (m_updateDepth++ == 0) {

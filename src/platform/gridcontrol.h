@@ -115,6 +115,12 @@ public:
     // Keys that the grid hands to its owner (keyPressed) instead of acting on them.
     void setOwnerKeys(const QList<int> &keys) { m_ownerKeys = keys; }
 
+    // What a screen reader says for a cell (row and column from 1): its
+    // text unless the owner describes cells better, as in "BAKER, Noah, T1,
+    // 38 out of 50". Asked only when the reader reaches the cell.
+    using CellDescriber = std::function<QString(int row, int col)>;
+    void setCellDescriber(CellDescriber describe);
+
     // --- drawing suspended between the two; pairs nest
     void beginUpdate();
     void endUpdate();

@@ -25,6 +25,13 @@ QVariant GridModel::data(const QModelIndex &idx, int role) const
                                                                  : Qt::AlignHCenter;
         return int(h | Qt::AlignVCenter);
     }
+    case Qt::AccessibleTextRole: {
+        QString t = m_describe ? m_describe(idx.row() + 1, idx.column() + 1) : QString();
+        return t.isEmpty() ? c.text : t;
+    }
+    // Where the cell is, for readers that say more than the cell's name.
+    case Qt::AccessibleDescriptionRole:
+        return QStringLiteral("row %1, column %2").arg(idx.row() + 1).arg(idx.column() + 1);
     default: return {};
     }
 }

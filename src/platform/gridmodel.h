@@ -74,6 +74,7 @@ public:
     void removeRowShift(int r);
 
     bool m_readOnly = true;
+    GridControl::CellDescriber m_describe; // 1-based, as the control counts
 
 private:
     int m_rows = 0, m_cols = 0;

@@ -27,6 +27,15 @@ struct Colour {
     bool operator==(const Colour &) const = default;
 };
 
+// Where the main window stood when the program last closed, in screen
+// pixels of its client area; width 0 means no run has left one yet.
+struct WindowPlacement {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool maximised = true;
+    bool known() const { return width > 0 && height > 0; }
+    bool operator==(const WindowPlacement &) const = default;
+};
+
 struct Options {
     // [class]
     double threshold = 0.0;
@@ -86,6 +95,9 @@ struct Options {
     int16_t studnocol = 26;
     int16_t hfcol = 34;
     int16_t telnocol = 38;
+
+    // [window]
+    WindowPlacement window;
 
     static Arr1<mkgroup, MaxGroups> DefaultMarkGroups()
     {

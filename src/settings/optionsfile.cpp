@@ -100,6 +100,12 @@ public:
             if (auto n = ParseInteger(*v))
                 out = static_cast<int16_t>(std::clamp<long long>(*n, lo, hi));
     }
+    void Int(const char *section, const char *key, int &out, int lo, int hi) const
+    {
+        if (auto v = Raw(section, key))
+            if (auto n = ParseInteger(*v))
+                out = static_cast<int>(std::clamp<long long>(*n, lo, hi));
+    }
     void Toggle(const char *section, const char *key, bool &out) const
     {
         if (auto v = Raw(section, key))
@@ -285,6 +291,17 @@ void ReadOptions(const ProfileFile &profile, Options &o)
     r.Int("import columns", "studnocol", o.studnocol, 0, 80);
     r.Int("import columns", "hfcol", o.hfcol, 0, 80);
     r.Int("import columns", "telnocol", o.telnocol, 0, 80);
+
+    // Far beyond any screen, but kept small enough that adding them cannot overflow.
+    constexpr int Far = 1 << 20;
+    WindowPlacement &wp = o.window;
+    r.Int("window", "left", wp.left, -Far, Far);
+    r.Int("window", "top", wp.top, -Far, Far);
+    r.Int("window", "width", wp.width, 0, Far);
+    r.Int("window", "height", wp.height, 0, Far);
+    r.Toggle("window", "maximised", wp.maximised);
+    if (!wp.known())
+        wp = WindowPlacement{};
 }
 
 bool LoadOptions(AppState &st, const ProgressText &progress)
@@ -415,6 +432,26 @@ bool SaveShutdownOptions(AppState &st, Messages &m)
     p.WriteString("import columns", "hfcol", std::to_string(o.hfcol));
     p.WriteString("import columns", "telnocol", std::to_string(o.telnocol));
     return Finish(p, m);
+}
+
+bool SaveWindowPlacement(AppState &st, const WindowPlacement &placement)
+{
+    std::error_code ec;
+    if (st.work.optionsdir.empty() || !std::filesystem::is_directory(st.work.optionsdir, ec))
+        return false;
+    ProfileFile p(OptionsFilePath(st.work));
+    // An options file that exists but cannot be read must not be replaced.
+    if (!p.Load() && !IsNotFound(p.loadError()))
+        return false;
+    p.WriteString("window", "left", std::to_string(placement.left));
+    p.WriteString("window", "top", std::to_string(placement.top));
+    p.WriteString("window", "width", std::to_string(placement.width));
+    p.WriteString("window", "height", std::to_string(placement.height));
+    p.WriteString("window", "maximised", Toggle(placement.maximised));
+    if (p.Save() != IoResult::Ok)
+        return false;
+    st.opt.window = placement;
+    return true;
 }
 
 void ResetToEmptyClass(AppState &st, KeyboardLocks &locks)

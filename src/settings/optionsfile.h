@@ -61,6 +61,10 @@ bool SaveShutdownOptions(AppState &st, Messages &m);
 // is reset: mark format, class directory, name width, keyboard locks (their
 // state recorded the first time), print defaults, statistics basis, print
 // file name and change flags.
+// Writes [window] with the main window's placement, quietly: a placement
+// that cannot be kept is not worth a message. False when nothing was written.
+bool SaveWindowPlacement(AppState &st, const WindowPlacement &placement);
+
 void ResetToEmptyClass(AppState &st, KeyboardLocks &locks);
 
 } // namespace vx

@@ -72,6 +72,8 @@ MainGrid::MainGrid(CommandContext &ctx) : QObject(&ctx.main), m_ctx(ctx)
         area->layout()->addWidget(m_grid);
     connect(m_grid, &GridControl::clicked, this, &MainGrid::cellClicked);
     connect(m_grid, &GridControl::doubleClicked, this, &MainGrid::cellDoubleClicked);
+    m_grid->setAccessibleName(QStringLiteral("Class marks"));
+    m_grid->setCellDescriber([this](int row, int col) { return describeCell(row, col); });
 
     showEmpty();
 }
@@ -223,6 +225,26 @@ void MainGrid::cellDoubleClicked(int row, int col)
 {
     if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && isExplainCell(row, col))
         emit m_clicks->explainMark(row - 4);
+}
+
+QString MainGrid::describeCell(int row, int col) const
+{
+    const MainGridLayout &g = m_layout;
+    const int averages = g.rowCount;
+    if (g.rowCount == 0 || row < MainGridLayout::FirstStudentRow || row > averages || row == averages - 1)
+        return {};
+    const QString who = m_grid->text(row, 1).trimmed();
+    const QString value = m_grid->text(row, col).trimmed();
+    if (col == 1)
+        return who;
+    const QString heading = m_grid->text(2, col).trimmed();
+    // "__" is how the grid draws a missing figure; nobody should hear it.
+    const bool blank = value.isEmpty() || value == QLatin1String("__");
+    QString d = who + QStringLiteral(", ") + heading + QStringLiteral(", ") +
+                (blank ? QStringLiteral("no mark") : value);
+    if (!blank && g.columns.isMarkColumn(col) && row != averages)
+        d += QStringLiteral(" out of ") + m_grid->text(3, col).trimmed();
+    return d;
 }
 
 bool MainGrid::flip(bool &flag, const char *actionName)

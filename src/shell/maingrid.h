@@ -81,6 +81,8 @@ private:
     void cellDoubleClicked(int row, int col);
     // A student's term or final mark cell, where Shift+double-click explains.
     bool isExplainCell(int row, int col) const;
+    // A cell as a screen reader says it: whose, which column, what.
+    QString describeCell(int row, int col) const;
     // Flips a display flag and its menu check mark; returns the new value.
     bool flip(bool &flag, const char *actionName);
 

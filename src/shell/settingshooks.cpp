@@ -17,6 +17,7 @@ StartupHooks SettingsStartupHooks()
     h.resetToEmptyClass = [](AppState &s, KeyboardLocks &k) { ResetToEmptyClass(s, k); };
     h.shutdownOptionsChanged = [](const AppState &s) { return ShutdownOptionsChanged(s); };
     h.saveShutdownOptions = [](AppState &s, Messages &m) { return SaveShutdownOptions(s, m); };
+    h.saveWindowPlacement = [](AppState &s, const WindowPlacement &p) { return SaveWindowPlacement(s, p); };
     return h;
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/optionsfile.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/help.h"
 #include "platform/qtext.h"
 #include "shell/vxmain.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <filesystem>
 #include <system_error>
@@ -105,19 +107,57 @@ void Shell::startUp(const std::vector<std::string> &args, std::ostream &console,
     m_main = std::make_unique<TFvxmain>(m_state, m_messages, m_help.get());
     if (m_hooks.createWindows)
         m_hooks.createWindows(*m_main);
+    NameControls(*m_main);
 
     // The title stays readable for a moment even when loading was quick.
     title->holdUntil(m_titleHold);
     title.reset();
     QGuiApplication::restoreOverrideCursor();
 
-    if (show) {
-        // Without a window manager there is nobody to maximise the window:
-        // start it at the size of the screen.
-        if (QScreen *scr = QGuiApplication::primaryScreen())
-            m_main->setGeometry(scr->availableGeometry());
-        m_main->showMaximized();
+    placeMainWindow(show);
+}
+
+void Shell::placeMainWindow(bool show)
+{
+    const WindowPlacement &wp = m_state.opt.window;
+    if (!wp.known()) {
+        if (show) {
+            // Without a window manager there is nobody to maximise the window:
+            // start it at the size of the screen.
+            if (QScreen *scr = QGuiApplication::primaryScreen())
+                m_main->setGeometry(scr->availableGeometry());
+            m_main->showMaximized();
+        }
+        return;
     }
+    QRect r(wp.left, wp.top, wp.width, wp.height);
+    QScreen *scr = QGuiApplication::screenAt(r.center());
+    if (!scr) {
+        // The screen it was on is gone: bring it onto the primary one.
+        scr = QGuiApplication::primaryScreen();
+        if (scr)
+            r.moveTopLeft(scr->availableGeometry().topLeft());
+    }
+    if (scr)
+        r.setSize(r.size().boundedTo(scr->availableGeometry().size()));
+    m_main->setGeometry(r);
+    if (wp.maximised)
+        m_main->setWindowState(m_main->windowState() | Qt::WindowMaximized);
+    if (show)
+        m_main->show();
+}
+
+void Shell::keepMainWindowPlacement()
+{
+    // A window never shown has no placement of the user's to keep.
+    if (!m_hooks.saveWindowPlacement || !m_main || !m_main->windowHandle())
+        return;
+    const QRect r = m_main->normalGeometry();
+    if (r.isEmpty())
+        return;
+    const WindowPlacement now{r.left(), r.top(), r.width(), r.height(), m_main->isMaximized()};
+    if (now != m_state.opt.window)
+        m_hooks.saveWindowPlacement(m_state, now);
 }
 
 void Shell::resetRecord()
@@ -145,6 +185,7 @@ void Shell::shutDown()
     m_shutDown = true;
     if (m_help)
         m_help->close();
+    keepMainWindowPlacement();
 
     const bool changed = m_hooks.shutdownOptionsChanged ? m_hooks.shutdownOptionsChanged(m_state)
                                                         : OptionsChangedDuringRun(m_state);

@@ -39,6 +39,9 @@ struct StartupHooks {
     // Writes [misc], [school info] and [import columns]; it checks the
     // options directory and tells the user itself.
     std::function<bool(AppState &, Messages &)> saveShutdownOptions;
+    // Keeps where the main window stood, for the next run; called at
+    // shutdown only when that changed during the run.
+    std::function<bool(AppState &, const WindowPlacement &)> saveWindowPlacement;
     // Creates the dialogs and gives the main window its commands.
     std::function<void(TFvxmain &)> createWindows;
 };
@@ -64,7 +67,8 @@ public:
     // Help topics folder; the resources unless a test says otherwise.
     void setHelpRoot(const std::string &root) { m_helpRoot = root; }
 
-    // Everything up to the message loop; the main window is shown maximised
+    // Everything up to the message loop; the main window takes the placement
+    // the options file kept, and is shown (maximised when nothing was kept)
     // unless show is false.
     void startUp(const std::vector<std::string> &args, std::ostream &console, bool show = true);
     // After the main window agreed to close and the loop ended.
@@ -81,6 +85,9 @@ public:
 
 private:
     void resetRecord();
+    // The window where the last run left it, kept on a screen that is there.
+    void placeMainWindow(bool show);
+    void keepMainWindowPlacement();
     void defaultLoadOptions();
     void defaultResetToEmptyClass();
 

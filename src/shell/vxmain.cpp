@@ -56,20 +56,28 @@ namespace
 // short mark on it.
 QIcon drawnIcon(const QString &mark, QColor colour)
 {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(150));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
-    p.setPen(Qt::white);
-    QFont f;
-    f.setBold(true);
-    f.setPixelSize(mark.size() > 1 ? 10 : 14);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, mark);
-    return QIcon(pm);
+    // Drawn for ratio 1 and 2, so that the buttons stay sharp on high-DPI
+    // screens; the sizes below are in the picture's own 24-unit square.
+    QIcon icon;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pm(QSize(24, 24) * ratio);
+        pm.setDevicePixelRatio(ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(colour.darker(150));
+        p.setBrush(colour);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+        p.setPen(Qt::white);
+        QFont f;
+        f.setBold(true);
+        f.setPixelSize(mark.size() > 1 ? 10 : 14);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, mark);
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 struct SpeedDef {

@@ -716,3 +716,61 @@ TEST(Options, KeepBackupsIsNeverWritten)
     ASSERT_TRUE(LoadOptions(again, {}));
     EXPECT_EQ(again.opt.keepbackups, 7);
 }
+
+TEST(WindowPlacement, ReadFromItsOwnSection)
+{
+    struct Case {
+        const char *text;
+        WindowPlacement expected;
+    } cases[] = {
+        {"", {}},
+        {"[window]\nleft=40\ntop=-20\nwidth=800\nheight=600\nmaximised=0\n", {40, -20, 800, 600, false}},
+        {"[WINDOW]\nLeft=1\nTop=2\nWidth=3\nHeight=4\n", {1, 2, 3, 4, true}},
+        // A size that cannot be a window leaves the program to choose one.
+        {"[window]\nleft=40\ntop=20\nwidth=0\nheight=600\nmaximised=0\n", {}},
+        {"[window]\nleft=40\ntop=20\nwidth=800\nheight=-5\n", {}},
+        {"[window]\nleft=x\ntop=20\nwidth=800\nheight=600\n", {0, 20, 800, 600, true}},
+        {"[window]\nleft=99999999\ntop=-99999999\nwidth=99999999\nheight=9\n",
+         {1 << 20, -(1 << 20), 1 << 20, 9, true}},
+        // The same keys elsewhere are not the window's.
+        {"[misc]\nleft=40\ntop=20\nwidth=800\nheight=600\nmaximised=0\n", {}},
+    };
+    for (const auto &c : cases) {
+        TempDir t;
+        WriteFile(t.file("vxwin.ini"), c.text);
+        AppState st = StateIn(t);
+        LoadOptions(st);
+        EXPECT_EQ(st.opt.window, c.expected) << c.text;
+    }
+}
+
+TEST(WindowPlacement, WrittenBesideTheOtherSections)
+{
+    TempDir t;
+    WriteFile(t.file("vxwin.ini"), "; mine\r\n[misc]\r\nshowdecdef=1\r\n");
+    AppState st = StateIn(t);
+    const WindowPlacement wp{-8, 30, 1024, 700, false};
+    ASSERT_TRUE(SaveWindowPlacement(st, wp));
+    EXPECT_EQ(st.opt.window, wp);
+    const std::string text = ReadFile(t.file("vxwin.ini"));
+    EXPECT_EQ(text.rfind("; mine\r\n", 0), 0u) << text;
+    EXPECT_EQ(Section(text, "misc"), std::vector<std::string>{"showdecdef=1"});
+    EXPECT_EQ(Section(text, "window"),
+              (std::vector<std::string>{"left=-8", "top=30", "width=1024", "height=700", "maximised=0"}));
+    AppState again = StateIn(t);
+    LoadOptions(again);
+    EXPECT_EQ(again.opt.window, wp);
+    EXPECT_TRUE(again.opt.showdecdef);
+
+    // No options directory, or an options file that cannot be read: nothing
+    // written and nothing said.
+    AppState gone = StateIn(t);
+    gone.work.optionsdir = t.dir() + "gone/";
+    EXPECT_FALSE(SaveWindowPlacement(gone, wp));
+    EXPECT_FALSE(std::filesystem::exists(t.file("gone")));
+    TempDir d;
+    std::filesystem::create_directory(d.file("vxwin.ini"));
+    AppState broken = StateIn(d);
+    EXPECT_FALSE(SaveWindowPlacement(broken, wp));
+    EXPECT_TRUE(std::filesystem::is_directory(d.file("vxwin.ini")));
+}
