@@ -205,10 +205,6 @@ void TstHighDpi::ratioTwoLaysOutAsRatioOne()
             continue;
         QString key;
         const QRect r2 = parse(l, key);
-        // Known and left open: at ratio 2 the bar graph's grid comes out
-        // shorter than its twenty rows; its texts still fit.
-        if (key.startsWith("vx::TFvxdispbg/"))
-            continue;
         const auto it = at1.constFind(key);
         if (it == at1.constEnd()) {
             faults << "only at ratio 2: " + key;
@@ -229,10 +225,7 @@ void TstHighDpi::ratioTwoLaysOutAsRatioOne()
                           .arg(r2.width())
                           .arg(r2.height());
     }
-    QCOMPARE(compared,
-             int(at1.size()) - int(std::count_if(at1.keyBegin(), at1.keyEnd(), [](const QString &k) {
-                 return k.startsWith("vx::TFvxdispbg/");
-             })));
+    QCOMPARE(compared, int(at1.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
