@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "classesondisk.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,74 +30,13 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr int Classes = 200;
-
-classrec FullClass(int n)
-{
-    classrec c;
-    char name[16];
-    std::snprintf(name, sizeof name, "C%03d", n);
-    c.classname = name;
-    c.classdesc = "Full class";
-    c.numofterms = 4;
-    c.currentterm = 3;
-    c.numofcats = 1;
-    c.catname[1] = "All";
-    c.catweight[1] = 100;
-    for (int t = 1; t <= 4; ++t)
-        c.termweight[t] = 100;
-    c.numofmarks = MaxMarks;
-    for (int m = 1; m <= MaxMarks; ++m) {
-        c.markname[m] = std::to_string(m % 100);
-        c.marktotal[m] = 20;
-        c.markcat[m] = 1;
-    }
-    c.nummkgroups = 6;
-    c.mkgroups = Options::DefaultMarkGroups();
-    for (int s = 1; s <= MaxStudents; ++s) {
-        studentrec &r = c.students[c.AddStudent()];
-        r.name = "Student Number " + std::to_string(100 + s);
-        r.studnum = std::to_string(2000000 + s);
-        r.homeform = "10A";
-        r.telephone = "(613)555" + std::to_string(1000 + s);
-        r.absences = static_cast<int16_t>(s % 20);
-        r.lates = static_cast<int16_t>(s % 7);
-        for (int k = 1; k <= MaxComments; ++k)
-            r.comments[k] = static_cast<int16_t>(k);
-        for (int m = 1; m <= MaxMarks; ++m)
-            r.marks[m] = (s * 7 + m * 3) % 21;
-        for (int t = 1; t <= 3; ++t)
-            r.termmarks[t] = 40 + (s * 3 + t) % 60;
-        r.finalmark = 45 + s % 55;
-    }
-    c.termmarksok = true;
-    c.statsok = true;
-    return c;
-}
-
-// 200 saved classes, made once for every benchmark of the run.
-struct Disk {
-    fs::path dir;
-    std::vector<std::string> names, paths;
-    Disk()
-    {
-        dir = fs::temp_directory_path() / ("vxbench-batch-" + std::to_string(getpid()));
-        fs::create_directories(dir);
-        const Options opt;
-        SilentMessages msgs;
-        for (int n = 1; n <= Classes; ++n) {
-            classrec c = FullClass(n);
-            SaveClass(c, c.classname.str(), "", ClassSaveParams(opt, dir.string() + "/", false), msgs);
-            names.push_back(c.classname.str());
-            paths.push_back((dir / c.classname.str()).string());
-        }
-    }
-    ~Disk() { fs::remove_all(dir); }
-};
+using bench::Classes;
+using bench::CliPath;
+using bench::Disk;
 
 Disk &TheDisk()
 {
-    static Disk disk;
+    static Disk disk("vxbench-batch-");
     return disk;
 }
 
@@ -128,13 +69,6 @@ void InProcess(benchmark::State &state, bool rw)
         }
     }
     state.counters["classes"] = Classes;
-}
-
-std::string CliPath()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "src" / "cli" / "veltrix-cli").string();
 }
 
 // The whole command, from exec to exit.
