@@ -2,13 +2,16 @@
 
 #include "core/classdir.h"
 #include "core/classsummary.h"
+#include "support/readonlydirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 using namespace vx;
+using vx::test::ReadOnlyDirectory;
 using vx::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -225,26 +228,30 @@ TEST(DatedBackupMake, FailureLeavesNoHalfPair)
 
 TEST(DatedBackupMake, FolderThatCannotBeUsedIsAnError)
 {
-    const struct {
-        bool readOnly; // else a file stands where the folder goes
-        int error;
-    } cases[] = {{false, EEXIST}, {true, EACCES}};
-    for (const auto &c : cases) {
-        if (c.readOnly && ::geteuid() == 0)
-            continue; // root writes into read-only folders
+    // A file standing where the folder goes, and a folder that cannot be
+    // written (for root, one mounted read-only).
+    for (const bool readOnly : {false, true}) {
         BackupDir b;
         b.writeClass("a");
-        if (c.readOnly) {
+        std::optional<ReadOnlyDirectory> ro;
+        if (readOnly) {
             fs::create_directory(b.backups());
-            fs::permissions(b.backups(), fs::perms::owner_read | fs::perms::owner_exec);
+            ro.emplace(b.backups());
+            ASSERT_TRUE(ro->ok()) << ro->how();
         } else {
             b.dir.write("backups", "");
         }
         const BackupOutcome r = MakeDatedBackup("MATH10", b.params());
-        EXPECT_EQ(r.error, c.error) << c.readOnly;
-        EXPECT_FALSE(r.made);
-        if (c.readOnly)
-            fs::permissions(b.backups(), fs::perms::owner_all);
+        if (readOnly) {
+            EXPECT_TRUE(r.error == EACCES || r.error == EROFS) << r.error << " " << ro->how();
+        } else {
+            EXPECT_EQ(r.error, EEXIST);
+        }
+        EXPECT_FALSE(r.made) << readOnly;
+        ro.reset();
+        if (readOnly) {
+            EXPECT_EQ(std::distance(fs::directory_iterator(b.backups()), fs::directory_iterator()), 0);
+        }
     }
 }
 

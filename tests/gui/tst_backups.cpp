@@ -7,6 +7,7 @@
 #include "shell/vxmain.h"
 #include "support/markfixture.h"
 #include "support/modalscript.h"
+#include "support/readonlydirectory.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,10 +18,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
+#include <optional>
 
 using namespace vx;
 using vx::test::ModalScript;
+using vx::test::ReadOnlyDirectory;
 
 namespace
 {
@@ -232,12 +234,14 @@ void TstBackups::failedBackupReportedOnceAndSaveDone_data()
 void TstBackups::failedBackupReportedOnceAndSaveDone()
 {
     QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     BackupFixture f;
+    std::optional<ReadOnlyDirectory> ro;
     if (readOnlyFolder) {
         QVERIFY(QDir(f.classes.path()).mkdir("backups"));
-        QVERIFY(QFile::setPermissions(f.backups(), QFile::ReadOwner | QFile::ExeOwner));
+        ro.emplace(f.backups().toStdString());
+        QVERIFY2(ro->ok(), ro->how().c_str());
+        if (ro->userChanged())
+            QSKIP("the class files would be out of reach of the user the test runs as");
     } else {
         QFile file(f.backups());
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -264,8 +268,6 @@ void TstBackups::failedBackupReportedOnceAndSaveDone()
     const std::string expected = "No dated backup of MATH10 could be made in " + native(f.backups());
     QCOMPARE(QString::fromStdString(warnings[0].substr(0, expected.size())),
              QString::fromStdString(expected));
-    if (readOnlyFolder)
-        QFile::setPermissions(f.backups(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TstBackups::restoreOpensTheBackupUnsaved()
