@@ -13,6 +13,7 @@ TFvxcheck::TFvxcheck(AppState &state, QWidget *parent) : VxDialog(parent), m_sta
 {
     setObjectName("Fvxcheck");
     setWindowTitle("Check Class");
+    setHelpTopic(helpContext);
     setModal(true);
     resize(640, 320);
 

@@ -20,6 +20,7 @@ class TFvxcheck : public VxDialog
 {
     Q_OBJECT
 public:
+    static constexpr int helpContext = 3390;
     TFvxcheck(AppState &state, QWidget *parent = nullptr);
 
     // Looks at the class again, keeping the selected line where it can.

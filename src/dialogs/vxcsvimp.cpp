@@ -58,6 +58,7 @@ TFvxcsvimp::TFvxcsvimp(AppState &state, Messages &messages, QWidget *parent)
 {
     setObjectName("Fvxcsvimp");
     setWindowTitle("Import Students from CSV");
+    setHelpTopic(helpContext);
     setModal(true);
 
     auto *format = new QGroupBox("File", this);

@@ -26,6 +26,7 @@ class TFvxcsvimp : public VxDialog
 {
     Q_OBJECT
 public:
+    static constexpr int helpContext = 3215;
     // Rows of the file the grids show; the import takes every row.
     static constexpr int PreviewRows = 100;
     static constexpr int MaxPreviewCols = 12;

@@ -16,6 +16,7 @@ TFvxexplain::TFvxexplain(QWidget *parent) : VxDialog(parent)
 {
     setObjectName("Fvxexplain");
     setWindowTitle("Explain Mark");
+    setHelpTopic(helpContext);
     setMinimumSize(640, 480);
     auto *layout = new QVBoxLayout(this);
     m_text = new QPlainTextEdit(this);

@@ -16,6 +16,7 @@ class TFvxexplain : public VxDialog
 {
     Q_OBJECT
 public:
+    static constexpr int helpContext = 3394;
     explicit TFvxexplain(QWidget *parent = nullptr);
 
     // The lines in the class files' encoding, and the student they are for.

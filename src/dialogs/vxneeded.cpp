@@ -20,6 +20,7 @@ TFvxneeded::TFvxneeded(AppState &state, QWidget *parent) : VxDialog(parent), m_s
 {
     setObjectName("Fvxneeded");
     setWindowTitle("Mark Needed");
+    setHelpTopic(helpContext);
     setModal(true);
     resize(520, 420);
 

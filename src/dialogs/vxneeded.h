@@ -16,6 +16,7 @@ class TFvxneeded : public VxDialog
 {
     Q_OBJECT
 public:
+    static constexpr int helpContext = 3392;
     TFvxneeded(AppState &state, QWidget *parent = nullptr);
 
     // The target typed, or -1 while the field holds no valid mark.

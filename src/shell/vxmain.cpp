@@ -206,7 +206,7 @@ void TFvxmain::buildMenus()
     edit->addSeparator();
     addItem(edit, "MnAddStudents", "&Add Students...", 3210, R::ClassOpen);
     addItem(edit, "MnDeleteStudents", "&Delete Students...", 3220, R::ClassOpen);
-    addItem(edit, "MnImportStudentsCsv", "&Import Students from CSV...", 0, R::ClassOpen);
+    addItem(edit, "MnImportStudentsCsv", "&Import Students from CSV...", 3215, R::ClassOpen);
     edit->addSeparator();
     addItem(edit, "MnEditStudentInfo", "Edit &Student Info...", 3230, R::ClassOpen);
     addItem(edit, "MnEditClassInfo", "Edit &Class Info...", 3240, R::ClassOpen);
@@ -214,9 +214,9 @@ void TFvxmain::buildMenus()
     QMenu *display = menu("MnDisplay", "&Display", 3300);
     addItem(display, "MnStatistics", "&Statistics", 3310, R::ClassAndMark);
     addItem(display, "MnBarGraph", "&Bar Graph...", 3320, R::ClassAndMark);
-    addItem(display, "MnCheckClass", "Chec&k Class...", 0, R::ClassOpen);
-    addItem(display, "MnMarkNeeded", "Mark N&eeded...", 0, R::ClassOpen);
-    addItem(display, "MnExplainMark", "E&xplain Mark...", 0, R::ClassAndMark);
+    addItem(display, "MnCheckClass", "Chec&k Class...", 3390, R::ClassOpen);
+    addItem(display, "MnMarkNeeded", "Mark N&eeded...", 3392, R::ClassOpen);
+    addItem(display, "MnExplainMark", "E&xplain Mark...", 3394, R::ClassAndMark);
     display->addSeparator();
     QMenu *sort = display->addMenu("Sort &By...");
     sort->setObjectName("MnSortBy");

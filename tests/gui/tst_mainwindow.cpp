@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
@@ -36,13 +37,14 @@ const QList<QPair<QString, QStringList>> menuTree = {
       "MnExport|Ex&port...|3185", "-", "MnPrintSetup|Print Setup...|3190", "-", "MnExit|E&xit|3195"}},
     {"MnEdit|&Edit|3200",
      {"MnUndo|&Undo|3200", "MnRedo|&Redo|3200", "-", "MnAddStudents|&Add Students...|3210",
-      "MnDeleteStudents|&Delete Students...|3220", "MnImportStudentsCsv|&Import Students from CSV...|0", "-",
-      "MnEditStudentInfo|Edit &Student Info...|3230", "MnEditClassInfo|Edit &Class Info...|3240"}},
+      "MnDeleteStudents|&Delete Students...|3220", "MnImportStudentsCsv|&Import Students from CSV...|3215",
+      "-", "MnEditStudentInfo|Edit &Student Info...|3230", "MnEditClassInfo|Edit &Class Info...|3240"}},
     {"MnDisplay|&Display|3300",
-     {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "MnCheckClass|Chec&k Class...|0",
-      "MnMarkNeeded|Mark N&eeded...|0", "MnExplainMark|E&xplain Mark...|0", "-", "MnSortBy|Sort &By...|3330",
-      "-", "MnMarkCategories|Mark &Categories|3340", "MnDecimalMarks|&Decimal Marks|3350", "-",
-      "MnBlankNames|Blank &Names|3360", "MnGridLines|&GridLines|3370", "-", "MnOptions|&Options|3380"}},
+     {"MnStatistics|&Statistics|3310", "MnBarGraph|&Bar Graph...|3320", "MnCheckClass|Chec&k Class...|3390",
+      "MnMarkNeeded|Mark N&eeded...|3392", "MnExplainMark|E&xplain Mark...|3394", "-",
+      "MnSortBy|Sort &By...|3330", "-", "MnMarkCategories|Mark &Categories|3340",
+      "MnDecimalMarks|&Decimal Marks|3350", "-", "MnBlankNames|Blank &Names|3360",
+      "MnGridLines|&GridLines|3370", "-", "MnOptions|&Options|3380"}},
     {"MnSortBy|Sort &By...|3330",
      {"MnSortName|&Name|3330", "MnSortHomeForm|&HomeForm|3330", "MnSortStudentNumber|&Student Number|3330",
       "MnSortTermMark|&Term Mark|3330", "MnSortFinalMark|&Final Mark|3330", "MnSortRandom|&Random|3330"}},
@@ -132,6 +134,7 @@ private slots:
     void helpSearch();
     void f1OpensWindowTopic();
     void f1OverMenuOpensItemTopic();
+    void everyHelpContextHasItsTopic();
     void aboutIsModalWithOk();
     void panelClicks();
     void f1InMainWindowOpensContents();
@@ -497,6 +500,23 @@ void TestMainWindow::f1OverMenuOpensItemTopic()
     QCOMPARE(f.help->currentContext(), 3140);
     QVERIFY(!file->isVisible());
     qApp->removeEventFilter(&filter);
+}
+
+// A context without its page would fall back to the contents unnoticed.
+void TestMainWindow::everyHelpContextHasItsTopic()
+{
+    Fixture f;
+    QSet<int> pages;
+    for (const HelpTopic &t : f.help->topics())
+        pages.insert(t.context);
+    QStringList missing;
+    for (const QAction *a : f.w->findChildren<QAction *>()) {
+        const int ctx = a->property("helpContext").toInt();
+        if (ctx > 0 && !pages.contains(ctx))
+            missing << a->objectName() + "=" + QString::number(ctx);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    QVERIFY(pages.contains(3394));
 }
 
 void TestMainWindow::f1InMainWindowOpensContents()
