@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,6 +123,62 @@ const Kind kinds[] = {
      [](UndoFixture &f, ModalScript &s) {
          s.then("Fvxnewtrm", [](QDialog &d) { click(d, "BbOk"); });
          f.item("MnNewTerm").trigger();
+     }},
+    {"delete mark", "&Undo Delete Mark",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkdm", [](QDialog &d) {
+             click(d, "BnDeleteMark");
+             click(d, "BbOk");
+         });
+         f.item("MnDeleteMark").trigger();
+     }},
+    {"mark info", "&Undo Change Mark Info",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkcmi", [](QDialog &d) {
+             test::typeCell(*d.findChild<GridControl *>("GridMarks"), 4, 1, "Quiz");
+             click(d, "BbOk");
+         });
+         f.item("MnChangeMarkInfo").trigger();
+     }},
+    {"mark categories", "&Undo Change Mark Category",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkcat", [](QDialog &d) {
+             test::typeCell(*d.findChild<GridControl *>("ss"), 2, 1, "EXAMS");
+             click(d, "BbOk");
+         });
+         f.item("MnChangeMarkCategory").trigger();
+     }},
+    {"term mark", "&Undo Change Term Mark",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxmrkctm", [](QDialog &d) {
+             test::typeCell(*d.findChild<GridControl *>("GridTermMarks"), 3, 4, "68");
+             click(d, "BbOk");
+         });
+         f.item("MnChangeTermMark").trigger();
+     }},
+    {"student info", "&Undo Edit Student Info",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxeditsi", [](QDialog &d) {
+             QTest::keyClicks(QApplication::focusWidget(), "E");
+             click(d, "BbOk");
+         });
+         f.item("MnEditStudentInfo").trigger();
+     }},
+    {"students from CSV", "&Undo Import Students from CSV",
+     [](UndoFixture &f, ModalScript &s) {
+         QFile csv(QDir(f.dir.path()).filePath("list.csv"));
+         QVERIFY(csv.open(QIODevice::WriteOnly));
+         csv.write("Surname,Given\nWong,James\nAdams,Ann\n");
+         csv.close();
+         s.then("Fvxopntxt", [](QDialog &d) {
+              auto *files = d.findChild<QListWidget *>("FileListBox");
+              const QList<QListWidgetItem *> found = files->findItems("list.csv", Qt::MatchExactly);
+              QCOMPARE(found.size(), 1);
+              const QRect r = files->visualItemRect(found.front());
+              QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, r.center());
+              QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, r.center());
+          }).then("Fvxcsvimp", [](QDialog &d) { click(d, "BbOk"); });
+         f.item("MnImportStudentsCsv").trigger();
      }},
     {"delete students", "&Undo Delete Students",
      [](UndoFixture &f, ModalScript &s) {
