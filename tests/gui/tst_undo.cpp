@@ -180,6 +180,15 @@ const Kind kinds[] = {
           }).then("Fvxcsvimp", [](QDialog &d) { click(d, "BbOk"); });
          f.item("MnImportStudentsCsv").trigger();
      }},
+    {"add students", "&Undo Add Students",
+     [](UndoFixture &f, ModalScript &s) {
+         s.then("Fvxeditas", [](QDialog &) {
+             QTest::keyClicks(QApplication::focusWidget(), "ZED ZOE");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+         });
+         f.item("MnAddStudents").trigger();
+     }},
     {"delete students", "&Undo Delete Students",
      [](UndoFixture &f, ModalScript &s) {
          s.then("Fvxssp", [](QDialog &d) {
