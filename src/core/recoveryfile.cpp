@@ -174,6 +174,10 @@ std::string SerialiseRecovery(const RecoveryHeader &h, const classrec &c, const 
     putNumber(out, "size", h.size);
     putNumber(out, "saved", h.savedPosition);
     putNumber(out, "written", h.writtenNs);
+    // whether the cached results are up to date: a term mark typed by hand
+    // must not be worked out again
+    putNumber(out, "termmarksok", c.termmarksok ? 1 : 0);
+    putNumber(out, "statsok", c.statsok ? 1 : 0);
     putBlob(out, "text", text);
     putBlob(out, "records", records);
     return SealRecovery(std::move(out));
@@ -198,7 +202,7 @@ RecoveryReadError ParseRecovery(std::string_view data, RecoveredClass &out)
                    : RecoveryReadError::NotRecoveryFile;
     if (magic != Magic)
         return RecoveryReadError::NotRecoveryFile;
-    int version = 0;
+    int version = 0, termmarksok = 0, statsok = 0;
     RecoveredClass rc;
     RecoveryHeader &h = rc.header;
     std::string_view dir, name, text, records;
@@ -209,6 +213,7 @@ RecoveryReadError ParseRecovery(std::string_view data, RecoveredClass &out)
     if (!r.blob("directory", MaxPathBytes, dir) || !r.blob("name", ClassNameLength * 4, name) ||
         !r.number("position", h.position) || !r.number("size", h.size) ||
         !r.number("saved", h.savedPosition) || !r.number("written", h.writtenNs) ||
+        !r.number("termmarksok", termmarksok) || !r.number("statsok", statsok) ||
         !r.blob("text", MaxTextBytes, text) ||
         !r.blob("records", std::size_t(RecordSize40) * MaxStudents, records))
         return r.error();
@@ -217,6 +222,8 @@ RecoveryReadError ParseRecovery(std::string_view data, RecoveredClass &out)
     if (!r.line(check))
         return r.error();
     if (check != "check " + Hex(Fnv1a(data.substr(0, checked))) || !r.atEnd())
+        return RecoveryReadError::Corrupt;
+    if ((termmarksok != 0 && termmarksok != 1) || (statsok != 0 && statsok != 1))
         return RecoveryReadError::Corrupt;
     if (h.size < 1 || h.size > MaxHistory || h.position < 0 || h.position >= h.size || h.savedPosition < -1 ||
         h.savedPosition >= h.size || dir.empty() || dir.front() != '/' || dir.find('\0') != dir.npos)
@@ -234,9 +241,8 @@ RecoveryReadError ParseRecovery(std::string_view data, RecoveredClass &out)
     rc.cls.classname = UpperCase(h.name);
     rc.cls.classopen = true;
     rc.cls.saved = false;
-    // the cached results are worked out again rather than trusted
-    rc.cls.termmarksok = false;
-    rc.cls.statsok = false;
+    rc.cls.termmarksok = termmarksok == 1;
+    rc.cls.statsok = statsok == 1;
     rc.cls.ResetOrder();
     out = std::move(rc);
     return RecoveryReadError::None;

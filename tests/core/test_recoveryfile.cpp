@@ -88,9 +88,16 @@ std::string goodFile()
 
 TEST(RecoveryFile, RoundTripKeepsEveryField)
 {
-    for (const std::string password : {"NOPASSWORD", "SECRET"}) {
-        SCOPED_TRACE(password);
+    const struct {
+        const char *password;
+        bool termmarksok, statsok;
+    } cases[] = {{"NOPASSWORD", true, true}, {"SECRET", true, false}, {"NOPASSWORD", false, false}};
+    for (const auto &k : cases) {
+        const std::string password = k.password;
+        SCOPED_TRACE(password + (k.termmarksok ? " fresh" : " stale"));
         const auto before = richClass(password);
+        before->termmarksok = k.termmarksok;
+        before->statsok = k.statsok;
         const std::string bytes = SerialiseRecovery(header(), *before, fixedRandom);
         // a protected class keeps its password only as a save encodes it
         if (password != "NOPASSWORD") {
@@ -109,8 +116,10 @@ TEST(RecoveryFile, RoundTripKeepsEveryField)
         EXPECT_FALSE(r.cls.saved);
         EXPECT_TRUE(SameClassData(*before, r.cls));
         EXPECT_EQ(r.cls.password.str(), password);
-        // and field by field as a save and a load of the class keep it,
-        // once the flags that make the refresh recalculate are set back
+        // a term mark typed by hand stays; stale results are worked out anew
+        EXPECT_EQ(r.cls.termmarksok, k.termmarksok);
+        EXPECT_EQ(r.cls.statsok, k.statsok);
+        // and field by field as a save and a load of the class keep it
         auto saved = std::make_unique<classrec>();
         TextHeader th;
         ASSERT_TRUE(ParseClassFiles(WriteClassText(*before, EncodePassword(password, fixedRandom)),
@@ -119,8 +128,8 @@ TEST(RecoveryFile, RoundTripKeepsEveryField)
         saved->classopen = true;
         saved->saved = false;
         saved->ResetOrder();
-        r.cls.termmarksok = saved->termmarksok;
-        r.cls.statsok = saved->statsok;
+        saved->termmarksok = k.termmarksok;
+        saved->statsok = k.statsok;
         EXPECT_TRUE(r.cls == *saved);
     }
 }
@@ -171,7 +180,7 @@ TEST(RecoveryFile, RefusesDamagedFiles)
         {"class text that is not one",
          SealRecovery(
              "VELTRIX RECOVERY FILE\nversion 1\ndirectory 2\n/x\nname 2\nAB\nposition 0\nsize 1\nsaved "
-             "-1\nwritten 5\ntext 9\n4.0\r\nJUNK\nrecords 0\n\n"),
+             "-1\nwritten 5\ntermmarksok 1\nstatsok 1\ntext 9\n4.0\r\nJUNK\nrecords 0\n\n"),
          RecoveryReadError::BadClass},
     };
     for (const auto &c : cases) {
