@@ -119,8 +119,11 @@ void RecoveryKeeper::update()
         }
         // Another window has unsaved work of this very class; its file is
         // left to it.
-        if (m_lock.tryAcquire(lockPathOf(path)) != 0)
+        if (int e = m_lock.tryAcquire(lockPathOf(path))) {
+            if (e != EWOULDBLOCK)
+                reportWriteFailure(e);
             return;
+        }
         m_current = path;
     }
     RecoveryHeader h;

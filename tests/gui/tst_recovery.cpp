@@ -228,6 +228,7 @@ private slots:
     void removedWhenTheWorkIsSafe_data();
     void removedWhenTheWorkIsSafe();
     void undoAndRedoRewriteIt();
+    void unwritableFolderReportedOnce();
     void offerRestoresOrSetsAside_data();
     void offerRestoresOrSetsAside();
     void neverSavedClassIsOffered();
@@ -309,6 +310,23 @@ void TstRecovery::undoAndRedoRewriteIt()
     QVERIFY(r);
     QCOMPARE(r->cls.classdesc.str(), std::string("Geometry"));
     QCOMPARE(r->header.position, 2);
+}
+
+void TstRecovery::unwritableFolderReportedOnce()
+{
+    RecoveryFixture f;
+    // a file where the state folder would go
+    QFile blocker(f.home.path() + "/state");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    f.editDescription("Algebra");
+    f.editDescription("Geometry");
+    QCOMPARE(f.st.cls.classdesc.str(), std::string("Geometry"));
+    QVERIFY(f.keeper().currentFile().empty());
+    int reports = 0;
+    for (const auto &m : f.msgs.shown)
+        reports += QString::fromStdString(m.text).contains("cannot be kept for recovery");
+    QCOMPARE(reports, 1);
 }
 
 void TstRecovery::offerRestoresOrSetsAside_data()
