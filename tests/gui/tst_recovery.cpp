@@ -216,6 +216,9 @@ struct Restart {
 const std::function<void(QDialog &)> restore = [](QDialog &d) { click(d, "BbRestore"); };
 const std::function<void(QDialog &)> discard = [](QDialog &d) { click(d, "BbDiscard"); };
 const std::function<void(QDialog &)> escape = [](QDialog &d) { QTest::keyClick(&d, Qt::Key_Escape); };
+const std::function<void(QDialog &)> enter = [](QDialog &d) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
+};
 
 } // namespace
 
@@ -334,6 +337,7 @@ void TstRecovery::offerRestoresOrSetsAside_data()
     QTest::addColumn<bool>("restoring");
     QTest::addColumn<int>("answer");
     QTest::newRow("restore") << true << 0;
+    QTest::newRow("enter") << true << 3;
     QTest::newRow("discard") << false << 1;
     QTest::newRow("escape") << false << 2;
 }
@@ -358,7 +362,7 @@ void TstRecovery::offerRestoresOrSetsAside()
     const std::string path = leaveRecovery(stateDir, classDir, *work);
     QVERIFY(!path.empty());
 
-    const std::function<void(QDialog &)> answers[] = {restore, discard, escape};
+    const std::function<void(QDialog &)> answers[] = {restore, discard, escape, enter};
     Restart again(stateDir);
     again.offer(answers[answer]);
     QVERIFY(again.offered);
