@@ -1,15 +1,19 @@
 // How long the mark grids take to open for a full class, and what one typed
 // score (a digit, then Enter) costs. Times come from QElapsedTimer around the
 // work only, including the paint that shows it.
+#include "core/recoveryfile.h"
 #include "dialogs/vxmrkcsm.h"
 #include "dialogs/vxmrkemc.h"
 #include "platform/gridcontrol.h"
+#include "shell/recoverycommands.h"
+#include "shell/undocommands.h"
 #include "support/markfixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +135,63 @@ void BM_ChangeMarkGridOpen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ChangeMarkGridOpen)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One score changed on a full class (60 students, 100 marks) and recorded
+// as an undo step, as Enter Marks records each mark: the cost on the
+// interface thread, without (0) and with (1) the recovery file kept, whose
+// write and sync go to the writer thread.
+void BM_ChangeRecorded(benchmark::State &state)
+{
+    const bool recovery = state.range(0) != 0;
+    test::TestProgram run;
+    AppState &st = run.program.state();
+    CommandContext &ctx = *run.program.commands();
+    fullClass(st, MaxMarks);
+    QTemporaryDir classes;
+    st.work.classdir = QFile::encodeName(classes.path()).toStdString() + "/";
+    UndoCommandsOf(ctx)->record("MnOpenClass");
+    RecoveryKeeper &keeper = *RecoveryKeeperOf(ctx);
+    if (!recovery)
+        QObject::disconnect(UndoCommandsOf(ctx), nullptr, &keeper, nullptr);
+    int n = 0;
+    for (auto _ : state) {
+        st.cls.students[1 + n % MaxStudents].marks[1] = n % 101;
+        st.cls.saved = false;
+        ++n;
+        QElapsedTimer t;
+        t.start();
+        ctx.recordChange("Enter Marks (A0)");
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    keeper.waitForWrites();
+    if (recovery && keeper.currentFile().empty())
+        state.SkipWithError("no recovery file was kept");
+}
+BENCHMARK(BM_ChangeRecorded)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the writer thread spares the interface: the recovery file of a full
+// class serialised, written and synced to disk in one go.
+void BM_RecoveryWriteSynchronous(benchmark::State &state)
+{
+    AppState st;
+    fullClass(st, MaxMarks);
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.path()).toStdString() + "/full.recovery";
+    RecoveryHeader h;
+    h.directory = "/home/teacher/classes";
+    h.name = "MATH10";
+    const RandomSource random = ClockRandomSource();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        if (WriteRecoveryFile(path, SerialiseRecovery(h, st.cls, random)) != 0) {
+            state.SkipWithError("the recovery file was not written");
+            break;
+        }
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_RecoveryWriteSynchronous)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -34,7 +34,7 @@ echo "== fuzz targets (${fuzz_seconds} s each, in parallel)"
 # libFuzzer's default.
 max_len_for() {
   case "$1" in
-    fuzz_classfile|fuzz_marksreport|fuzz_classroundtrip) echo 65536 ;;
+    fuzz_classfile|fuzz_marksreport|fuzz_classroundtrip|fuzz_recoveryfile) echo 65536 ;;
     *) echo 4096 ;;
   esac
 }

@@ -4,6 +4,7 @@
 #include "platform/help.h"
 #include "platform/qtmessages.h"
 #include "shell/commands.h"
+#include "shell/recoverycommands.h"
 #include "shell/startupmeasure.h"
 #include "shell/vxmain.h"
 
@@ -16,7 +17,8 @@ Program::Program(QtMessages &messages, KeyboardLocks &locks, StartupHooks hooks)
     m_screen = &messages;
 }
 
-Program::Program(Messages &messages, KeyboardLocks &locks, StartupHooks hooks) : m_messages(messages)
+Program::Program(Messages &messages, KeyboardLocks &locks, StartupHooks hooks)
+    : m_messages(messages), m_recoveryDir(DefaultRecoveryDirectory())
 {
     hooks.createWindows = [this](TFvxmain &w) { createWindows(w); };
     m_shell = std::make_unique<Shell>(m_state, m_messages, locks, std::move(hooks));
@@ -55,6 +57,7 @@ void Program::createWindows(TFvxmain &w)
         });
     }
     InstallCommands(*m_commands);
+    InstallRecovery(*m_commands, m_recoveryDir);
 }
 
 void Program::startUp(const std::vector<std::string> &args, std::ostream &console, bool show,
@@ -64,12 +67,20 @@ void Program::startUp(const std::vector<std::string> &args, std::ostream &consol
     if (measuring)
         m_shell->setTitleHold(0);
     m_shell->startUp(args, console, show);
+    // asked once the main window is up and the event loop runs
+    if (m_commands)
+        if (RecoveryKeeper *k = RecoveryKeeperOf(*m_commands))
+            QMetaObject::invokeMethod(k, &RecoveryKeeper::offerAtStartUp, Qt::QueuedConnection);
     if (measuring)
         measure->report();
 }
 
 void Program::shutDown()
 {
+    // a clean exit: what was not saved was given up
+    if (m_commands)
+        if (RecoveryKeeper *k = RecoveryKeeperOf(*m_commands))
+            k->finish();
     m_shell->shutDown();
 }
 

@@ -39,6 +39,10 @@ public:
     // After the event loop ended.
     void shutDown();
 
+    // Where unsaved work is kept for after a crash (DefaultRecoveryDirectory
+    // unless set before startUp; empty keeps none).
+    void setRecoveryDirectory(std::string dir) { m_recoveryDir = std::move(dir); }
+
     AppState &state() { return m_state; }
     Messages &messages() { return m_messages; }
     Shell &shell() { return *m_shell; }
@@ -52,6 +56,7 @@ private:
     AppState m_state;
     Messages &m_messages;
     QtMessages *m_screen = nullptr;
+    std::string m_recoveryDir;
     // Declared before the shell: the main window, which the shell owns and
     // whose menu items call the commands, goes first.
     std::unique_ptr<CommandContext> m_commands;

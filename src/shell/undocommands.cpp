@@ -78,20 +78,27 @@ void UndoCommands::record(const QString &command)
 {
     const classrec &c = m_ctx.st.cls;
     const QString running = !m_ctx.main.runningCommand().isEmpty() ? m_ctx.main.runningCommand() : command;
+    const bool wasActive = m_history.active();
+    const int savedBefore = m_history.savedPosition();
+    bool changed = false;
     if (!c.classopen) {
         m_history.clear();
+        changed = wasActive;
     } else if (startsNewClass(running) && (!m_history.active() || !SameClassData(m_history.current(), c))) {
         m_history.start(c);
+        changed = true;
     } else if (saves(running) && c.saved) {
         // A save is no step: the class is what it was, now on disk.
         m_history.markSaved(c);
     } else {
-        m_history.record(c, FromQ(stepName(command)));
+        changed = m_history.record(c, FromQ(stepName(command))) || !wasActive;
         if (c.saved)
             m_history.markSaved(c);
     }
     m_ctx.changeName.clear();
     updateActions();
+    if (changed || m_history.savedPosition() != savedBefore)
+        emit historyChanged();
 }
 
 void UndoCommands::undo()
@@ -113,6 +120,7 @@ void UndoCommands::restored()
     m_ctx.main.updateCommands();
     m_ctx.main.refreshStatusLine();
     updateActions();
+    emit historyChanged();
 }
 
 void UndoCommands::updateActions()

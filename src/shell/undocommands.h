@@ -29,6 +29,11 @@ public:
 
     const ClassHistory &history() const { return m_history; }
 
+signals:
+    // The class moved to another state of its history, or the history
+    // started, ended or was saved: what a crash would lose changed.
+    void historyChanged();
+
 private:
     QString stepName(const QString &command) const;
     void restored();

@@ -24,9 +24,13 @@ namespace vx::test
 template <class Msgs> class BasicTestProgram
 {
 public:
-    // optionsFile, when given, is the vxwin.ini the program starts with.
-    explicit BasicTestProgram(const std::string &optionsFile = {}) : program(msgs, locks, hooks(home))
+    // optionsFile, when given, is the vxwin.ini the program starts with;
+    // recoveryDir, where unsaved work is kept (by default a folder of the
+    // test's own home, never the user's).
+    explicit BasicTestProgram(const std::string &optionsFile = {}, const std::string &recoveryDir = {})
+        : program(msgs, locks, hooks(home))
     {
+        program.setRecoveryDirectory(!recoveryDir.empty() ? recoveryDir : homeDir() + "state/veltrix");
         if (!optionsFile.empty()) {
             QFile f(QDir(home.path()).filePath("vxwin.ini"));
             f.open(QIODevice::WriteOnly);
