@@ -11,6 +11,7 @@ TFvxrecover::TFvxrecover(QWidget *parent) : VxDialog(parent)
 {
     setObjectName("Fvxrecover");
     setWindowTitle("Unsaved Work Found");
+    setHelpTopic(helpContext);
 
     m_text = new QLabel(this);
     m_text->setObjectName("LbRecoverText");

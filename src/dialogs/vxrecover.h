@@ -16,6 +16,8 @@ class TFvxrecover : public VxDialog
 {
     Q_OBJECT
 public:
+    static constexpr int helpContext = 3157;
+
     explicit TFvxrecover(QWidget *parent = nullptr);
 
     // True for Restore; Discard, Escape and closing the window say no.
