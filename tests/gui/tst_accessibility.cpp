@@ -1,5 +1,6 @@
 // What a screen reader finds: every control of every window the menus open
 // has a name, and the main grid's cells say whose mark they hold.
+#include "dialogs/vxrecover.h"
 #include "platform/accessiblenames.h"
 #include "platform/gridcontrol.h"
 #include "shell/maingrid.h"
@@ -113,6 +114,14 @@ void TstAccessibility::everyWindowNamesItsControls()
                 w->close();
     }
     QVERIFY(triggered > 30);
+    {
+        // Asked at start-up, not from a menu.
+        test::ModalScript s;
+        s.rejectOthers();
+        TFvxrecover recover(f.main);
+        recover.ask("MATH10", "Algebra", "/tmp", QDateTime::currentDateTime(), true);
+    }
+    QVERIFY(watch.seen.contains("vx::TFvxrecover Fvxrecover"));
     QVERIFY2(watch.seen.size() > 25, qPrintable(watch.seen.join('\n')));
     QVERIFY2(watch.unnamed.isEmpty(), qPrintable(watch.unnamed.join('\n')));
 
