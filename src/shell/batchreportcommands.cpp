@@ -41,7 +41,7 @@ RwBatchResult PrintRecommendedWrite(AppState &app, Messages &msgs, PrintState &p
             if (!hooks.pickClasses || !hooks.loadBatch)
                 return;
             const std::vector<std::string> names = hooks.pickClasses(RwCaption());
-            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "RW"))
+            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "RecommendedWrite"))
                 return;
             const RwReportContext ctx{app.opt, app.work, print, {RwCompared(minFinal), RwCompared(minTerm)}};
             PrintOutput out(print, app.work, msgs, &setup.sink());
@@ -76,7 +76,7 @@ BatchResult PrintStudentInformation(AppState &app, Messages &msgs, PrintState &p
             if (!hooks.pickClasses || !hooks.loadBatch)
                 return;
             const std::vector<std::string> names = hooks.pickClasses(StudentInfoCaption());
-            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "STUDINFO"))
+            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "StudentInformation"))
                 return;
             const StudentInfoContext ctx{app.opt, app.work, print, app.comments, columns};
             PrintOutput out(print, app.work, msgs, &setup.sink());

@@ -190,7 +190,7 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
             const std::vector<std::string> names = hooks.pickClasses(caption);
             if (names.empty())
                 return;
-            if (!ChoosePrintTarget(app, setup, reports, "MARKS"))
+            if (!ChoosePrintTarget(app, setup, reports, "Marks"))
                 return;
             const bool hadClass = app.cls.classopen;
             const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;

@@ -70,7 +70,7 @@ BatchResult PrintBlankMarkSheets(AppState &app, Messages &msgs, PrintState &prin
                                  ReportsState &reports, TFvxprnbms &dialog, const MarksCommandHooks &hooks)
 {
     return RunSheetBatch(
-        app, msgs, print, setup, reports, dialog, hooks, kMarkSheetCaption, "MARKSHT",
+        app, msgs, print, setup, reports, dialog, hooks, kMarkSheetCaption, "BlankMarkSheets",
         [&](PrintOutput &out, const std::vector<std::string> &names, const SheetContext &ctx) {
             return PrintMarkSheetBatch(out, names, hooks.loadBatch, ctx, reports.sheets.markSheet, msgs);
         });
@@ -81,7 +81,7 @@ BatchResult PrintBlankAttendanceSheets(AppState &app, Messages &msgs, PrintState
                                        const MarksCommandHooks &hooks)
 {
     return RunSheetBatch(
-        app, msgs, print, setup, reports, dialog, hooks, kAttendanceCaption, "ATTEND",
+        app, msgs, print, setup, reports, dialog, hooks, kAttendanceCaption, "BlankAttendanceSheets",
         [&](PrintOutput &out, const std::vector<std::string> &names, const SheetContext &ctx) {
             return PrintAttendanceBatch(out, names, hooks.loadBatch, ctx, reports.sheets.attendance, msgs);
         });

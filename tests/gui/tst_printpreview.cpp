@@ -175,6 +175,7 @@ private slots:
     void previewShowsWhatPrintsAndWritesNothing();
     void previewIgnoresPrintToFileAndPutsTheChoicesBack();
     void reportWithNothingToPrintOpensNoPreview();
+    void printToPdfAsksForTheFileEachTime_data();
     void printToPdfAsksForTheFileEachTime();
 };
 
@@ -354,11 +355,31 @@ void TstPrintPreview::reportWithNothingToPrintOpensNoPreview()
     QVERIFY2(texts.front().find("No R/W report") != std::string::npos, texts.front().c_str());
 }
 
+void TstPrintPreview::printToPdfAsksForTheFileEachTime_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("classOpen");
+    QTest::addColumn<QString>("offered"); // the file name the question starts from
+    QTest::newRow("open class") << "MnMarksCurrentClass"
+                                << "Fvxprncc" << true << "MATH10.pdf";
+    QTest::newRow("batch, no class open") << "MnBlankMarkSheets"
+                                          << "Fvxprnbms" << false << "BlankMarkSheets.pdf";
+}
+
 void TstPrintPreview::printToPdfAsksForTheFileEachTime()
 {
+    QFETCH(QString, menu);
+    QFETCH(QString, dialog);
+    QFETCH(bool, classOpen);
+    QFETCH(QString, offered);
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
         QSKIP("pdfinfo missing: install poppler-utils (scripts/deps.sh test)");
     PreviewFixture f;
+    if (!classOpen) {
+        f.st.cls.ResetToNoClass();
+        f.main->updateCommands();
+    }
     QString entry;
     bool fileFieldHidden = false;
     ModalScript setup;
@@ -377,26 +398,28 @@ void TstPrintPreview::printToPdfAsksForTheFileEachTime()
     QVERIFY(fileFieldHidden);
     QVERIFY(f.ctx->printSetup.asksForPdf());
 
-    const QString expected = QDir(f.home.path()).filePath("MATH10.pdf");
-    // Asked for, with the class's name in the class directory, and written;
-    // then asked again, and Cancel there prints nothing and says nothing.
+    const QString expected = QDir(f.home.path()).filePath(offered);
+    // Asked for, in the class directory, and written; then asked again, and
+    // Cancel there prints nothing and says nothing.
     for (bool accept : {true, false}) {
         QFile::remove(expected);
-        QString offered;
+        QString asked;
         ModalScript script;
-        script.then("Fvxprncc", [](QDialog &d) { Click(d, QStringLiteral("BbOk")); })
-            .then("PdfFileDialog", [&](QDialog &d) {
-                auto &files = static_cast<QFileDialog &>(d);
-                offered = files.selectedFiles().value(0);
-                QVERIFY(files.nameFilters().join(' ').contains("*.pdf"));
-                if (accept)
-                    static_cast<QDialog &>(files).accept();
-                else
-                    files.reject();
-            });
-        f.main->action("MnMarksCurrentClass")->trigger();
+        script.then(dialog, [](QDialog &d) { Click(d, QStringLiteral("BbOk")); });
+        if (!classOpen)
+            script.then("Fvxfilopn", PickAll);
+        script.then("PdfFileDialog", [&](QDialog &d) {
+            auto &files = static_cast<QFileDialog &>(d);
+            asked = files.selectedFiles().value(0);
+            QVERIFY(files.nameFilters().join(' ').contains("*.pdf"));
+            if (accept)
+                static_cast<QDialog &>(files).accept();
+            else
+                files.reject();
+        });
+        f.main->action(menu)->trigger();
         QCOMPARE(script.remaining(), 0);
-        QCOMPARE(QFileInfo(offered).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+        QCOMPARE(QFileInfo(asked).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
         QCOMPARE(QFile::exists(expected), accept);
         if (accept)
             QVERIFY(PdfPages(expected) >= 1);
