@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -111,6 +113,10 @@ protected:
 private:
     void adjust()
     {
+        // Print Setup chooses; nothing is printed from it.
+        if (auto *box = m_dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
         auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
         auto *file = m_dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
         if (!printers || !file)

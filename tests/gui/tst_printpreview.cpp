@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -380,7 +381,7 @@ void TstPrintPreview::printToPdfAsksForTheFileEachTime()
         f.st.cls.ResetToNoClass();
         f.main->updateCommands();
     }
-    QString entry;
+    QString entry, okText;
     bool fileFieldHidden = false;
     ModalScript setup;
     setup.then("PrintSetupDialog", [&](QDialog &d) {
@@ -390,12 +391,16 @@ void TstPrintPreview::printToPdfAsksForTheFileEachTime()
         entry = printers->currentText();
         auto *file = d.findChild<QLineEdit *>(QStringLiteral("filename"));
         fileFieldHidden = file && !file->isVisible();
+        auto *box = d.findChild<QDialogButtonBox *>();
+        okText =
+            box && box->button(QDialogButtonBox::Ok) ? box->button(QDialogButtonBox::Ok)->text() : QString();
         d.accept();
     });
     f.main->action("MnPrintSetup")->trigger();
     QCOMPARE(setup.remaining(), 0);
     QCOMPARE(entry, QStringLiteral("Print to PDF"));
     QVERIFY(fileFieldHidden);
+    QCOMPARE(okText, QStringLiteral("OK"));
     QVERIFY(f.ctx->printSetup.asksForPdf());
 
     const QString expected = QDir(f.home.path()).filePath(offered);
