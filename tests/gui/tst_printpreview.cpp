@@ -175,7 +175,8 @@ private slots:
     void previewShowsWhatPrintsAndWritesNothing_data();
     void previewShowsWhatPrintsAndWritesNothing();
     void previewIgnoresPrintToFileAndPutsTheChoicesBack();
-    void reportWithNothingToPrintOpensNoPreview();
+    void previewSaysWhatThePrintSays_data();
+    void previewSaysWhatThePrintSays();
     void printToPdfAsksForTheFileEachTime_data();
     void printToPdfAsksForTheFileEachTime();
 };
@@ -329,31 +330,56 @@ void TstPrintPreview::previewIgnoresPrintToFileAndPutsTheChoicesBack()
     QVERIFY(f.msgs.shown.empty());
 }
 
-void TstPrintPreview::reportWithNothingToPrintOpensNoPreview()
+void TstPrintPreview::previewSaysWhatThePrintSays_data()
 {
-    // The classes are in term 1; a report for term 2 prints nothing and says so.
+    QTest::addColumn<bool>("oneClassInTerm");
+    QTest::newRow("no class in the R/W term") << false;
+    QTest::newRow("one class of two in the R/W term") << true;
+}
+
+void TstPrintPreview::previewSaysWhatThePrintSays()
+{
+    // The saved classes are in term 1 of 1; R/W is for term 2. With
+    // oneClassInTerm MATH10 is saved again in term 2 of 2.
+    QFETCH(bool, oneClassInTerm);
     PreviewFixture f;
     f.st.opt.rwterm = 2;
+    if (oneClassInTerm) {
+        classrec c = f.st.cls;
+        c.numofterms = 2;
+        c.currentterm = 2;
+        c.termweight[2] = 100;
+        QVERIFY(SaveClass(c, "MATH10", "", ClassSaveParams(f.st.opt, f.st.work.classdir, false), f.msgs));
+    }
+    std::vector<std::string> fromPreview;
+    Seen seen;
     ModalScript script;
     script.then("Fvxprnrw1", [](QDialog &d) { Click(d, QStringLiteral("BbOk")); })
         .then("Fvxprnrw2",
               [&](QDialog &d) {
                   Click(d, QStringLiteral("BnPreview"));
+                  fromPreview = f.msgs.texts();
                   Click(d, QStringLiteral("BbOk"));
               })
-        .then("Fvxfilopn", PickAll)
         .then("Fvxfilopn", PickAll);
+    if (oneClassInTerm)
+        script.then(PrintPreviewName(), [&](QDialog &d) { ReadPreview(d, seen, f); });
+    script.then("Fvxfilopn", PickAll);
     f.main->action("MnRecommendedWrite")->trigger();
     QCOMPARE(script.remaining(), 0);
-    // No preview window was answered or rejected; the preview's messages
-    // are the print's, in the same order.
-    QVERIFY(!script.seen().contains(PrintPreviewName()));
-    const std::vector<std::string> texts = f.msgs.texts();
-    const std::size_t n = texts.size();
-    QVERIFY2(n >= 2 && n % 2 == 0, qPrintable(QString::number(n)));
-    for (std::size_t i = 0; i < n / 2; ++i)
-        QCOMPARE(texts[i], texts[n / 2 + i]);
-    QVERIFY2(texts.front().find("No R/W report") != std::string::npos, texts.front().c_str());
+    // A preview only when something printed; its messages are the print's,
+    // once each: the report was drawn once for the preview.
+    QCOMPARE(script.seen().contains(PrintPreviewName()), oneClassInTerm);
+    const std::vector<std::string> all = f.msgs.texts();
+    QVERIFY(!fromPreview.empty());
+    QVERIFY(fromPreview.front().find("No R/W report") != std::string::npos);
+    QCOMPARE(all.size(), 2 * fromPreview.size());
+    QVERIFY(
+        std::equal(fromPreview.begin(), fromPreview.end(), all.begin() + std::ptrdiff_t(fromPreview.size())));
+    if (oneClassInTerm) {
+        QVERIFY(seen.pages >= 1);
+        QCOMPARE(PdfPages(f.pdf), seen.pages);
+    }
 }
 
 void TstPrintPreview::printToPdfAsksForTheFileEachTime_data()
