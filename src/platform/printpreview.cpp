@@ -1,14 +1,17 @@
 #include "platform/printpreview.h"
 
+#include "platform/accessiblenames.h"
 #include "platform/busycursor.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -32,6 +35,7 @@ public:
         setWindowTitle(QStringLiteral("Print Preview"));
         setModal(true);
         m_preview->setObjectName(QStringLiteral("PreviewPages"));
+        m_preview->setAccessibleName(QStringLiteral("Preview pages"));
         auto *tools = new QToolBar;
         tools->setObjectName(QStringLiteral("PreviewTools"));
         auto add = [&](const char *name, const char *text, const QKeySequence &key, auto slot) {
@@ -70,7 +74,22 @@ public:
         layout->addWidget(tools);
         layout->addWidget(m_preview, 1);
         layout->addWidget(buttons);
-        resize(760, 900);
+        // Tall enough for a portrait page, within the screen it opens on.
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        resize(qMin(760, room.width() * 9 / 10), qMin(900, room.height() * 9 / 10));
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible) {
+            NameControls(*this);
+            // Qt's page view has no label to be named after.
+            for (QWidget *w : m_preview->findChildren<QWidget *>())
+                if (w->focusPolicy() != Qt::NoFocus && w->accessibleName().isEmpty())
+                    w->setAccessibleName(QStringLiteral("Preview pages"));
+        }
+        QDialog::setVisible(visible);
     }
 
     QPrintPreviewWidget &preview() { return *m_preview; }

@@ -12,6 +12,7 @@
 #include "support/markfixture.h"
 #include "support/modalscript.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -138,6 +139,7 @@ struct Seen {
     bool pdfWritten = false;
     bool printFileWritten = false;
     bool closed = false;
+    QStringList unnamed;
 };
 
 // Reads the preview window and closes it by its Close button.
@@ -151,6 +153,13 @@ void ReadPreview(QDialog &d, Seen &seen, const PreviewFixture &f)
     seen.dark = DarkShare(pages->grab().toImage());
     seen.pdfWritten = QFile::exists(f.pdf);
     seen.printFileWritten = QFile::exists(f.printFile);
+    // A screen reader can say every control it can reach.
+    for (QWidget *w : d.findChildren<QWidget *>())
+        if (w->isVisible() && w->focusPolicy() != Qt::NoFocus)
+            if (QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w))
+                seen.unnamed += a->text(QAccessible::Name).isEmpty()
+                                    ? QStringList(w->metaObject()->className())
+                                    : QStringList();
     Click(d, QStringLiteral("BbClose"));
     seen.closed = true;
 }
@@ -285,6 +294,7 @@ void TstPrintPreview::previewShowsWhatPrintsAndWritesNothing()
     QVERIFY2(seen.dark > 0.0005, qPrintable(QString::number(seen.dark)));
     QVERIFY(!seen.pdfWritten);
     QVERIFY(!seen.printFileWritten);
+    QVERIFY2(seen.unnamed.isEmpty(), qPrintable(seen.unnamed.join(' ')));
     QVERIFY2(f.msgs.shown.empty(), f.msgs.shown.empty() ? "" : f.msgs.shown.front().text.c_str());
     // The print that follows, from the same dialog, has as many pages.
     QVERIFY(QFile::exists(f.pdf));
