@@ -16,9 +16,24 @@ VxDialog::VxDialog(QWidget *parent) : QDialog(parent)
 
 void VxDialog::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
+        if (auto *preview = findChild<QPushButton *>(QStringLiteral("BnPreview")))
+            preview->setVisible(hasPreviewHandler());
         NameControls(*this);
+    }
     QDialog::setVisible(visible);
+}
+
+void VxDialog::requestPreview()
+{
+    if (!m_previewHandler)
+        return;
+    // A copy: the handler may be replaced while it runs.
+    const std::function<void()> handler = m_previewHandler;
+    if (m_previewWrapper)
+        m_previewWrapper(handler);
+    else
+        handler();
 }
 
 void VxDialog::setHelpTopic(int context)
@@ -39,6 +54,8 @@ ButtonRow::ButtonRow(VxDialog &dlg, std::initializer_list<ButtonSpec> specs, con
             b->setDefault(true);
         if (std::strcmp(s.name, "BbHelp") == 0)
             QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg] { dlg.requestHelp(); });
+        if (std::strcmp(s.name, PreviewButton.name) == 0)
+            QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg] { dlg.requestPreview(); });
         m_buttons.push_back(b);
     }
     Q_ASSERT(!defaultButton || (*this)[defaultButton]);

@@ -128,8 +128,8 @@ void LayOutSheetDialog(VxDialog &d, std::initializer_list<std::pair<const char *
     grid->addWidget(password.label, row, 0);
     grid->addWidget(password.edit, row, 1);
 
-    const ButtonRow bb(d, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(d, {{"BbOk", "OK"}, PreviewButton, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     QObject::connect(bb["BbOk"], &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(bb["BbCancel"], &QPushButton::clicked, &d, &QDialog::reject);
 

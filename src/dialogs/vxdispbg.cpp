@@ -50,8 +50,8 @@ TFvxdispbg::TFvxdispbg(AppState &state, Messages &messages, const QString &fontF
     m_grid->setObjectName(QStringLiteral("SsBarGraph"));
     SetUpBarGraphGrid(*m_grid, fontFamily, fontBaseSize);
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BnPrint", "&Print"}, {"BbHelp", "&Help"}}, "BbOk",
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BnPrint", "&Print"}, PreviewButton, {"BbHelp", "&Help"}},
+                       "BbOk", ButtonRow::Parent::Layout);
     connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
     connect(bb["BnPrint"], &QPushButton::clicked, this, &TFvxdispbg::printRequested);
 

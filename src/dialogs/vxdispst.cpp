@@ -76,9 +76,10 @@ TFvxdispst::TFvxdispst(AppState &state, Messages &messages, QWidget *parent)
     m_grid->setMaxRows(3);
     m_grid->setVisibleRows(3);
 
-    const ButtonRow bb(*this,
-                       {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnPrint", "&Print"}, {"BbHelp", "&Help"}},
-                       "BbOk", ButtonRow::Parent::Layout);
+    const ButtonRow bb(
+        *this,
+        {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BnPrint", "&Print"}, PreviewButton, {"BbHelp", "&Help"}},
+        "BbOk", ButtonRow::Parent::Layout);
     QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"], *print = bb["BnPrint"];
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

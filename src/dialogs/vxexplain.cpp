@@ -28,8 +28,9 @@ TFvxexplain::TFvxexplain(QWidget *parent) : VxDialog(parent)
     // The figures line up only in a fixed-pitch font.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(m_text);
-    ButtonRow buttons(*this, {{"BnPrint", "&Print"}, {"BnCopy", "&Copy"}, {"BbClose", "Close"}}, "BbClose",
-                      ButtonRow::Parent::Layout);
+    ButtonRow buttons(*this,
+                      {{"BnPrint", "&Print"}, PreviewButton, {"BnCopy", "&Copy"}, {"BbClose", "Close"}},
+                      "BbClose", ButtonRow::Parent::Layout);
     layout->addLayout(buttons.row());
     connect(buttons["BnPrint"], &QPushButton::clicked, this, &TFvxexplain::printRequested);
     connect(buttons["BnCopy"], &QPushButton::clicked, this, &TFvxexplain::copyToClipboard);

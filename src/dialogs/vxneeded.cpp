@@ -42,7 +42,7 @@ TFvxneeded::TFvxneeded(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     m_grid->verticalHeader()->setVisible(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
 
-    const ButtonRow bb(*this, {{"BbPrint", "&Print"}, {"BbClose", "Close"}}, "BbClose");
+    const ButtonRow bb(*this, {{"BbPrint", "&Print"}, PreviewButton, {"BbClose", "Close"}}, "BbClose");
     connect(bb["BbPrint"], &QPushButton::clicked, this, [this] {
         if (target() >= 0)
             emit printRequested();

@@ -47,14 +47,18 @@ bool TFvxprnbas::choose(BlankSheetOptions &options, PrintState &print)
     m_printing.set(o.printSize, o.orientation);
     m_password.reset(print, m_state.work);
     m_month->setFocus();
+    const auto store = [&] {
+        o.AttendanceMonth = FromQ(m_month->text()).substr(0, MaxAttendanceMonth);
+        print.PrintDate = FromQ(m_date->text());
+        options.ExtraLines = m_extraField->value();
+        o.printSize = m_printing.size();
+        o.orientation = m_printing.orientation();
+        m_password.store(print, m_state.work);
+    };
+    const PreviewChoices keep(*this, store, options, print);
     if (exec() != QDialog::Accepted)
         return false;
-    o.AttendanceMonth = FromQ(m_month->text()).substr(0, MaxAttendanceMonth);
-    print.PrintDate = FromQ(m_date->text());
-    options.ExtraLines = m_extraField->value();
-    o.printSize = m_printing.size();
-    o.orientation = m_printing.orientation();
-    m_password.store(print, m_state.work);
+    store();
     return true;
 }
 

@@ -66,16 +66,20 @@ bool TFvxprnbms::choose(BlankSheetOptions &options, PrintState &print)
     m_printing.set(o.printSize, o.orientation);
     m_password.reset(print, m_state.work);
     m_date->setFocus();
+    const auto store = [&] {
+        print.PrintDate = FromQ(m_date->text());
+        o.BlankLinesAtTop = m_blankLinesField->value();
+        o.MarkIdentificationRows = m_markRowsField->value();
+        options.ExtraLines = m_extraField->value();
+        o.StartMarkNumber = m_startField->value();
+        o.printSize = m_printing.size();
+        o.orientation = m_printing.orientation();
+        m_password.store(print, m_state.work);
+    };
+    const PreviewChoices keep(*this, store, options, print);
     if (exec() != QDialog::Accepted)
         return false;
-    print.PrintDate = FromQ(m_date->text());
-    o.BlankLinesAtTop = m_blankLinesField->value();
-    o.MarkIdentificationRows = m_markRowsField->value();
-    options.ExtraLines = m_extraField->value();
-    o.StartMarkNumber = m_startField->value();
-    o.printSize = m_printing.size();
-    o.orientation = m_printing.orientation();
-    m_password.store(print, m_state.work);
+    store();
     return true;
 }
 

@@ -108,8 +108,8 @@ TFvxprncc::TFvxprncc(AppState &state, QWidget *parent) : VxDialog(parent), m_sta
     auto *dateLabel = new QLabel(QStringLiteral("Current Date"));
     dateLabel->setBuddy(m_date);
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, PreviewButton, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     QPushButton *ok = bb["BbOk"], *cancel = bb["BbCancel"];
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -190,17 +190,23 @@ bool TFvxprncc::choose(const QString &caption, int helpContext, MarksReportOptio
     setHelpTopic(helpContext);
     print.BatchPassword.clear();
     reset(print);
+    const PreviewChoices keep(
+        *this, [&] { store(options, print); }, options, print);
     if (exec() != QDialog::Accepted)
         return false;
     store(options, print);
     // A new basis makes the open class's statistics stale; a batch never
     // prints the open class.
-    if (!print.BatchPrinting) {
-        if (ChoiceFromText<StatsBasis>(m_state.opt.statsprintdef.str()) != options.statistics)
-            m_state.cls.statsok = false;
-        m_state.cls.statsbasis = ChoiceText(options.statistics);
-    }
+    if (!print.BatchPrinting)
+        ApplyStatisticsChoice(m_state.cls, m_state.opt, options.statistics);
     return true;
+}
+
+void ApplyStatisticsChoice(classrec &c, const Options &opt, StatsBasis chosen)
+{
+    if (ChoiceFromText<StatsBasis>(opt.statsprintdef.str()) != chosen)
+        c.statsok = false;
+    c.statsbasis = ChoiceText(chosen);
 }
 
 } // namespace vx

@@ -44,6 +44,9 @@ private:
     QLabel *m_passwordLabel;
 };
 
+// A statistics basis other than the setting's makes the class's statistics stale.
+void ApplyStatisticsChoice(classrec &c, const Options &opt, StatsBasis chosen);
+
 // The caption of the current-class dialog: a class without marks prints a list.
 QString CurrentClassPrintCaption(const classrec &c);
 

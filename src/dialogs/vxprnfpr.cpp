@@ -69,8 +69,8 @@ TFvxprnfpr::TFvxprnfpr(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     for (QCheckBox *b : {m_comments, m_average, m_absences, m_signature})
         checks->addWidget(b);
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BitBtn2", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, PreviewButton, {"BitBtn2", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     connect(bb["BbOk"], &QPushButton::clicked, this, [this] {
         m_grid->commitEdit(); // the heading being typed counts
         accept();
@@ -130,18 +130,23 @@ bool TFvxprnfpr::choose(FullPageReportOptions &options, PrintState &print)
     }
     m_grid->setActiveCell(1, 1);
     m_date->setFocus();
+    const auto store = [&] {
+        print.PrintDate = FromQ(m_date->text());
+        options.ReportTitle = FromQ(m_title->text());
+        for (int r = 1; r <= headingRows; ++r)
+            m_state.opt.heading[r] = FromQ(m_grid->text(r, 1));
+        options.printSize =
+            AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
+        options.comments = m_comments->isChecked();
+        options.classAverage = m_average->isChecked();
+        options.absences = m_absences->isChecked();
+        options.signature = m_signature->isChecked();
+    };
+    // The headings reach the settings only on OK.
+    const PreviewChoices keep(*this, store, options, print, m_state.opt.heading);
     if (exec() != QDialog::Accepted)
         return false;
-    print.PrintDate = FromQ(m_date->text());
-    options.ReportTitle = FromQ(m_title->text());
-    for (int r = 1; r <= headingRows; ++r)
-        m_state.opt.heading[r] = FromQ(m_grid->text(r, 1));
-    options.printSize =
-        AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
-    options.comments = m_comments->isChecked();
-    options.classAverage = m_average->isChecked();
-    options.absences = m_absences->isChecked();
-    options.signature = m_signature->isChecked();
+    store();
     return true;
 }
 

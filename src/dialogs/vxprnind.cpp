@@ -45,8 +45,8 @@ TFvxprnind::TFvxprnind(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     for (QCheckBox *b : {m_descriptions, m_absences, m_comments})
         checks->addWidget(b);
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"Bbcancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, PreviewButton, {"Bbcancel", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
     connect(bb["Bbcancel"], &QPushButton::clicked, this, &QDialog::reject);
 
@@ -73,14 +73,18 @@ bool TFvxprnind::choose(IndividualReportOptions &options, PrintState &print)
     m_absences->setChecked(true);
     m_comments->setChecked(false);
     m_date->setFocus();
+    const auto store = [&] {
+        print.PrintDate = FromQ(m_date->text());
+        options.printSize =
+            AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
+        options.descriptions = m_descriptions->isChecked();
+        options.absences = m_absences->isChecked();
+        options.comments = m_comments->isChecked();
+    };
+    const PreviewChoices keep(*this, store, options, print);
     if (exec() != QDialog::Accepted)
         return false;
-    print.PrintDate = FromQ(m_date->text());
-    options.printSize =
-        AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
-    options.descriptions = m_descriptions->isChecked();
-    options.absences = m_absences->isChecked();
-    options.comments = m_comments->isChecked();
+    store();
     return true;
 }
 

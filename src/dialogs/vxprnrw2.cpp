@@ -80,8 +80,8 @@ TFvxprnrw2::TFvxprnrw2(const AppState &state, QWidget *parent)
     grid->addWidget(m_term, 1, 1);
     m_fields.addTo(grid, 2);
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, PreviewButton, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
     connect(bb["BbCancel"], &QPushButton::clicked, this, &QDialog::reject);
 
@@ -103,14 +103,18 @@ bool TFvxprnrw2::choose(double &minFinal, double &minTerm, PrintState &print)
     m_termField->setValue(minTerm);
     m_fields.reset(print);
     m_final->setFocus();
+    const auto store = [&] {
+        // OK can be clicked with a field still being edited.
+        m_finalField->leave();
+        m_termField->leave();
+        minFinal = m_finalField->value();
+        minTerm = m_termField->value();
+        m_fields.store(print);
+    };
+    const PreviewChoices keep(*this, store, minFinal, minTerm, print);
     if (exec() != QDialog::Accepted)
         return false;
-    // OK can be clicked with a field still being edited.
-    m_finalField->leave();
-    m_termField->leave();
-    minFinal = m_finalField->value();
-    minTerm = m_termField->value();
-    m_fields.store(print);
+    store();
     return true;
 }
 

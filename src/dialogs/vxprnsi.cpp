@@ -46,8 +46,8 @@ TFvxprnsi::TFvxprnsi(const AppState &state, QWidget *parent)
         boxes->addWidget(b.box, static_cast<int>(i % 4), static_cast<int>(i / 4));
     }
 
-    const ButtonRow bb(*this, {{"BbOk", "OK"}, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}}, nullptr,
-                       ButtonRow::Parent::Layout);
+    const ButtonRow bb(*this, {{"BbOk", "OK"}, PreviewButton, {"BbCancel", "Cancel"}, {"BbHelp", "&Help"}},
+                       nullptr, ButtonRow::Parent::Layout);
     connect(bb["BbOk"], &QPushButton::clicked, this, &QDialog::accept);
     connect(bb["BbCancel"], &QPushButton::clicked, this, &QDialog::reject);
 
@@ -66,11 +66,15 @@ bool TFvxprnsi::choose(StudentInfoColumns &columns, PrintState &print)
         b.box->setChecked(defaults.*b.column);
     m_fields.reset(print);
     m_fields.date()->setFocus();
+    const auto store = [&] {
+        for (const Box &b : m_boxes)
+            columns.*b.column = b.box->isChecked();
+        m_fields.store(print);
+    };
+    const PreviewChoices keep(*this, store, columns, print);
     if (exec() != QDialog::Accepted)
         return false;
-    for (const Box &b : m_boxes)
-        columns.*b.column = b.box->isChecked();
-    m_fields.store(print);
+    store();
     return true;
 }
 

@@ -4,10 +4,17 @@
 
 #include "core/messages.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -78,6 +85,65 @@ IoResult CheckPdfTarget(const QPrinter &printer)
     return IoResult::Ok;
 }
 
+// A printer that is there, or a PDF file that can be made.
+IoResult CheckPrintTarget(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return CheckPdfTarget(printer);
+    return printer.isValid() ? IoResult::Ok : IoResult::FileNotAssigned;
+}
+
+// Qt's print dialog fills its printer list as it shows. Its file entry
+// becomes "Print to PDF"; its file name field is hidden, the file being
+// asked for at each print. The dialog still insists on a file it could
+// write for that entry: it gets one that is never written.
+class PdfChoice : public QObject
+{
+public:
+    explicit PdfChoice(QDialog &dialog) : m_dialog(dialog) { dialog.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_dialog && event->type() == QEvent::Show)
+            adjust();
+        return false;
+    }
+
+private:
+    void adjust()
+    {
+        // Print Setup chooses; nothing is printed from it.
+        if (auto *box = m_dialog.findChild<QDialogButtonBox *>())
+            if (QPushButton *ok = box->button(QDialogButtonBox::Ok))
+                ok->setText(QStringLiteral("OK"));
+        auto *printers = m_dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = m_dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (!printers || !file)
+            return;
+        // Qt's file entry comes last.
+        const int last = printers->count() - 1;
+        if (last < 0 || !printers->itemText(last).contains(QStringLiteral("PDF")))
+            return;
+        printers->setItemText(last, QStringLiteral("Print to PDF"));
+        const QString unused = QDir(QDir::tempPath()).filePath(QStringLiteral("veltrix-print-to-pdf.pdf"));
+        auto fill = [printers, file, last, unused] {
+            if (printers->currentIndex() == last)
+                file->setText(unused);
+        };
+        fill();
+        if (!m_connected)
+            connect(printers, &QComboBox::currentIndexChanged, file, fill);
+        m_connected = true;
+        for (const char *name : {"lOutput", "filename", "fileBrowser"})
+            if (auto *w = m_dialog.findChild<QWidget *>(QString::fromLatin1(name)))
+                w->setVisible(false);
+    }
+
+    QDialog &m_dialog;
+    bool m_connected = false;
+};
+
 } // namespace
 
 QFont MakePrintFont(const PrintFont &f)
@@ -91,7 +157,7 @@ QFont MakePrintFont(const PrintFont &f)
     return font;
 }
 
-QtPrintSink::QtPrintSink(QPrinter &printer) : m_printer(printer)
+QtPrintSink::QtPrintSink(QPrinter &printer, PrintUse use) : m_printer(printer), m_use(use)
 {
 }
 
@@ -104,11 +170,9 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
                            const std::string &documentName)
 {
     abort();
-    if (m_printer.outputFormat() == QPrinter::PdfFormat) {
-        if (const IoResult r = CheckPdfTarget(m_printer); r != IoResult::Ok)
+    if (m_use == PrintUse::Print) {
+        if (const IoResult r = CheckPrintTarget(m_printer); r != IoResult::Ok)
             return r;
-    } else if (!m_printer.isValid()) {
-        return IoResult::FileNotAssigned;
     }
     m_savedOrientation = m_printer.pageLayout().orientation();
     m_printer.setPageOrientation(orientation == PageOrientation::Portrait ? QPageLayout::Portrait
@@ -127,6 +191,7 @@ IoResult QtPrintSink::open(PageOrientation orientation, const PrintFont &font,
     m_lineHeight = 0;
     m_pagePending = false;
     m_pages = 1;
+    m_drewText = false;
     // A new document (perhaps on another printer) shapes its text afresh.
     m_printFont.reset();
     setFont(font);
@@ -219,6 +284,8 @@ IoResult QtPrintSink::writeText(std::string_view utf8)
 {
     if (!m_painter)
         return IoResult::FileNotOpen;
+    if (utf8.find_first_not_of(' ') != std::string_view::npos)
+        m_drewText = true;
     QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     while (!text.isEmpty()) {
         if (IoResult r = ensureRoom(); r != IoResult::Ok)
@@ -312,7 +379,7 @@ IoResult QtPrintSink::close()
     finish();
     if (!ok)
         return IoResult::DiskWriteError;
-    return m_printer.outputFormat() == QPrinter::PdfFormat
+    return m_use == PrintUse::Print && m_printer.outputFormat() == QPrinter::PdfFormat
                ? CheckPdfFile(m_printer.outputFileName().toLocal8Bit())
                : IoResult::Ok;
 }
@@ -326,14 +393,12 @@ void QtPrintSink::abort()
     finish();
 }
 
-IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName)
+IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName, PrintUse use)
 {
-    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
-    if (pdf) {
-        if (const IoResult r = CheckPdfTarget(printer); r != IoResult::Ok)
+    const bool pdf = use == PrintUse::Print && printer.outputFormat() == QPrinter::PdfFormat;
+    if (use == PrintUse::Print) {
+        if (const IoResult r = CheckPrintTarget(printer); r != IoResult::Ok)
             return r;
-    } else if (!printer.isValid()) {
-        return IoResult::FileNotAssigned;
     }
     const QPageLayout::Orientation saved = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Portrait);
@@ -356,9 +421,13 @@ PrintSetup::~PrintSetup() = default;
 bool PrintSetup::exec(QWidget *parent)
 {
     QPrintDialog dialog(m_printer.get(), parent);
+    dialog.setObjectName(QStringLiteral("PrintSetupDialog"));
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    PdfChoice choice(dialog);
     const bool ok = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        m_askPdf = m_printer->outputFormat() == QPrinter::PdfFormat;
     m_chosen = m_chosen || ok;
     return ok;
 }
@@ -367,6 +436,7 @@ void PrintSetup::usePdfFile(const QString &path)
 {
     printToPdf(path);
     m_chosen = true;
+    m_askPdf = false;
 }
 
 void PrintSetup::usePrinter(const QString &name)
@@ -374,10 +444,13 @@ void PrintSetup::usePrinter(const QString &name)
     m_printer->setOutputFormat(QPrinter::NativeFormat);
     m_printer->setPrinterName(name);
     m_chosen = true;
+    m_askPdf = false;
 }
 
 bool PrintSetup::choosePrinter()
 {
+    if (m_askPdf)
+        return false;
     // A chosen printer that has since left the system is no choice any more.
     // (Qt keeps such a printer valid: ask the print service.)
     if (m_chosen && (m_printer->outputFormat() == QPrinter::PdfFormat ||

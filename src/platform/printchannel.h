@@ -21,10 +21,14 @@ class QWidget;
 namespace vx
 {
 
+// What a document is drawn for. A preview draws into Qt's print preview,
+// where there is no printer to find and no PDF file to check.
+enum class PrintUse { Print, Preview };
+
 class QtPrintSink : public PrintSink
 {
 public:
-    explicit QtPrintSink(QPrinter &printer);
+    explicit QtPrintSink(QPrinter &printer, PrintUse use = PrintUse::Print);
     ~QtPrintSink() override;
 
     IoResult open(PageOrientation orientation, const PrintFont &font,
@@ -39,6 +43,9 @@ public:
 
     // Pages begun so far in the open document.
     int pageCount() const { return m_pages; }
+    // Text other than spaces was drawn in the open document: a batch whose
+    // classes were all refused opens a document and draws nothing.
+    bool drewText() const { return m_drewText; }
 
 private:
     IoResult startPage();
@@ -56,6 +63,7 @@ private:
     QHash<QString, Shaped> m_shaped;
 
     QPrinter &m_printer;
+    PrintUse m_use;
     std::unique_ptr<QPainter> m_painter;
     std::optional<PrintFont> m_printFont; // the font m_font was made from
     QFont m_font;
@@ -66,6 +74,7 @@ private:
     qreal m_lineHeight = 0; // tallest font drawn on the current line
     bool m_pagePending = false;
     int m_pages = 0;
+    bool m_drewText = false;
 };
 
 QFont MakePrintFont(const PrintFont &font);
@@ -75,7 +84,8 @@ class GridControl;
 // Prints a grid control's print range as one portrait document on printer
 // (a printer or a PDF file), with the same checks of the PDF file as the
 // text channel.
-IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName);
+IoResult PrintGridControl(GridControl &grid, QPrinter &printer, const QString &documentName,
+                          PrintUse use = PrintUse::Print);
 
 class PrintSetup
 {
@@ -86,7 +96,11 @@ public:
     QPrinter &printer() { return *m_printer; }
     PrintSink &sink() { return *m_sink; }
     // The standard print set-up dialog; its printer and paper stay chosen.
+    // Its file entry is the "Print to PDF" choice: the file is asked for at
+    // each print, so the dialog's own file name field is hidden.
     bool exec(QWidget *parent);
+    // "Print to PDF" is the choice of Print Setup.
+    bool asksForPdf() const { return m_askPdf; }
     // The PDF choice without the dialog.
     void usePdfFile(const QString &path);
     // A named CUPS queue.
@@ -94,8 +108,9 @@ public:
 
     // Points the next document at the printer chosen in Print Setup or, with
     // no choice made, at the system's default printer (its first one when it
-    // names no default). False when the system has no printer at all: the
-    // caller then names a PDF file with printToPdf.
+    // names no default). False when the system has no printer at all, or
+    // when "Print to PDF" is chosen: the caller then names a PDF file with
+    // printToPdf.
     bool choosePrinter();
     // The next document goes to this PDF file. Unlike usePdfFile this is not
     // a choice: the next print looks for a system printer again.
@@ -105,6 +120,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QtPrintSink> m_sink;
     bool m_chosen = false; // Print Setup confirmed, or a use... call
+    bool m_askPdf = false;
 };
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #include "platform/bargraphgrid.h"
 #include "platform/gridcontrol.h"
 #include "platform/printchannel.h"
+#include "platform/printpreview.h"
 #include "platform/qtext.h"
 #include "shell/commands.h"
 #include "shell/reportcommands.h"
@@ -18,6 +19,32 @@ void MnBarGraphClick(CommandContext &ctx, TFvxdispbg &dialog)
     dialog.exec();
 }
 
+namespace
+{
+
+// The chart's print settings for the date given, on the grid itself.
+GridControl &PreparedChart(const AppState &app, TFvxdispbg &dialog, const std::string &date)
+{
+    GridControl &grid = *dialog.chartGrid();
+    const QString header = ToQ(BarGraphHeader(app.cls, dialog.shownBasis(), date, app.opt.teachername.str()));
+    grid.setPrintSettings(BarGraphPrintSettings(dialog.chart(), header, ToQ(BarGraphJobText(app.cls))));
+    return grid;
+}
+
+} // namespace
+
+bool PreviewBarGraph(CommandContext &ctx, TFvxdispbg &dialog)
+{
+    const std::string date = DefaultPrintDate(ctx.st.opt.usesystemdate);
+    return ShowPrintPreview(&dialog, ctx.printSetup.printer(), [&](QPrinter &printer) {
+        GridControl &grid = PreparedChart(ctx.st, dialog, date);
+        const IoResult r = PrintGridControl(grid, printer, QStringLiteral("Veltrix"), PrintUse::Preview);
+        if (r != IoResult::Ok)
+            ShowIoError(ctx.msgs, r);
+        return r == IoResult::Ok;
+    });
+}
+
 bool PrintBarGraph(CommandContext &ctx, TFvxdispbg &dialog)
 {
     AppState &app = ctx.st;
@@ -25,10 +52,7 @@ bool PrintBarGraph(CommandContext &ctx, TFvxdispbg &dialog)
     if (!ChoosePrinterOrPdf(app, ctx.printSetup, ctx.reports))
         return false;
     ctx.print.PrintDate = DefaultPrintDate(app.opt.usesystemdate);
-    GridControl &grid = *dialog.chartGrid();
-    const QString header = ToQ(
-        BarGraphHeader(app.cls, dialog.shownBasis(), ctx.print.PrintDate.str(), app.opt.teachername.str()));
-    grid.setPrintSettings(BarGraphPrintSettings(dialog.chart(), header, ToQ(BarGraphJobText(app.cls))));
+    GridControl &grid = PreparedChart(app, dialog, ctx.print.PrintDate.str());
     const IoResult r = PrintGridControl(grid, ctx.printSetup.printer(), QStringLiteral("Veltrix"));
     if (r != IoResult::Ok) {
         ShowIoError(ctx.msgs, r);
@@ -44,6 +68,7 @@ void InstallBarGraphCommands(CommandContext &ctx)
     ConnectHelp(ctx, *dialog);
     QObject::connect(dialog, &TFvxdispbg::printRequested, dialog,
                      [&ctx, dialog] { PrintBarGraph(ctx, *dialog); });
+    dialog->setPreviewHandler([&ctx, dialog] { PreviewBarGraph(ctx, *dialog); });
     ctx.main.setCommand(QStringLiteral("MnBarGraph"), [&ctx, dialog] {
         MnBarGraphClick(ctx, *dialog);
         // The chart may have brought the results up to date.

@@ -17,5 +17,7 @@ void MnBarGraphClick(CommandContext &ctx, TFvxdispbg &dialog);
 // Prints the chart on show to the printer, or to a PDF file when the system
 // has none; false when cancelled or it failed (after its message).
 bool PrintBarGraph(CommandContext &ctx, TFvxdispbg &dialog);
+// The same chart in the print preview; false when no preview opened.
+bool PreviewBarGraph(CommandContext &ctx, TFvxdispbg &dialog);
 
 } // namespace vx

@@ -1,4 +1,5 @@
 #include "shell/batchreportcommands.h"
+#include "shell/previewcommands.h"
 
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprnrw1.h"
@@ -22,12 +23,25 @@ RwBatchResult PrintRecommendedWrite(AppState &app, Messages &msgs, PrintState &p
             print.BatchPassword.clear();
             print.BatchPrinting = true;
             double minFinal = app.opt.rwmark, minTerm = app.opt.rwmark;
-            if (!explanation.explain() || !entry.choose(minFinal, minTerm, print))
+            if (!explanation.explain())
+                return;
+            const PreviewHandler preview(entry, [&] {
+                const std::vector<std::string> names =
+                    hooks.pickClasses ? hooks.pickClasses(RwCaption()) : std::vector<std::string>{};
+                if (names.empty() || !hooks.loadBatch)
+                    return;
+                PreviewReport(&entry, setup, print, app.work, msgs, [&](PrintOutput &out) {
+                    const RwReportContext ctx{
+                        app.opt, app.work, print, {RwCompared(minFinal), RwCompared(minTerm)}};
+                    PrintRwBatch(out, names, hooks.loadBatch, ctx, msgs);
+                });
+            });
+            if (!entry.choose(minFinal, minTerm, print))
                 return;
             if (!hooks.pickClasses || !hooks.loadBatch)
                 return;
             const std::vector<std::string> names = hooks.pickClasses(RwCaption());
-            if (names.empty() || !ChoosePrintTarget(app, setup, reports))
+            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "RecommendedWrite"))
                 return;
             const RwReportContext ctx{app.opt, app.work, print, {RwCompared(minFinal), RwCompared(minTerm)}};
             PrintOutput out(print, app.work, msgs, &setup.sink());
@@ -47,12 +61,22 @@ BatchResult PrintStudentInformation(AppState &app, Messages &msgs, PrintState &p
             print.BatchPassword.clear();
             print.BatchPrinting = true;
             StudentInfoColumns columns;
+            const PreviewHandler preview(dialog, [&] {
+                const std::vector<std::string> names =
+                    hooks.pickClasses ? hooks.pickClasses(StudentInfoCaption()) : std::vector<std::string>{};
+                if (names.empty() || !hooks.loadBatch)
+                    return;
+                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
+                    const StudentInfoContext ctx{app.opt, app.work, print, app.comments, columns};
+                    PrintStudentInfoBatch(out, names, hooks.loadBatch, ctx, msgs);
+                });
+            });
             if (!dialog.choose(columns, print))
                 return;
             if (!hooks.pickClasses || !hooks.loadBatch)
                 return;
             const std::vector<std::string> names = hooks.pickClasses(StudentInfoCaption());
-            if (names.empty() || !ChoosePrintTarget(app, setup, reports))
+            if (names.empty() || !ChoosePrintTarget(app, setup, reports, "StudentInformation"))
                 return;
             const StudentInfoContext ctx{app.opt, app.work, print, app.comments, columns};
             PrintOutput out(print, app.work, msgs, &setup.sink());

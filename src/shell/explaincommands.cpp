@@ -1,4 +1,5 @@
 #include "shell/explaincommands.h"
+#include "shell/previewcommands.h"
 
 #include "core/calculate.h"
 #include "core/explain.h"
@@ -43,21 +44,31 @@ bool ExplainStudent(CommandContext &ctx, TFvxexplain &dialog, int student)
     return true;
 }
 
+namespace
+{
+
+void WriteExplanation(PrintOutput &out, const TFvxexplain &dialog)
+{
+    out.SetPrintOrientation(PageOrientation::Portrait);
+    if (!out.OpenPrintOutput())
+        return;
+    out.SetPrintSize(PrintSize::Medium);
+    for (const std::string &line : dialog.lines()) {
+        out.write(line);
+        out.writeLn();
+    }
+}
+
+} // namespace
+
 bool PrintExplanation(CommandContext &ctx, const TFvxexplain &dialog)
 {
     AppState &app = ctx.st;
     if (!ChoosePrintTarget(app, ctx.printSetup, ctx.reports))
         return false;
     PrintOutput out(ctx.print, app.work, ctx.msgs, &ctx.printSetup.sink());
-    out.SetPrintOrientation(PageOrientation::Portrait);
-    if (!out.OpenPrintOutput())
-        return false;
-    out.SetPrintSize(PrintSize::Medium);
-    for (const std::string &line : dialog.lines()) {
-        out.write(line);
-        out.writeLn();
-    }
-    return out.ClosePrintOutput();
+    WriteExplanation(out, dialog);
+    return out.isOpen() && out.ClosePrintOutput();
 }
 
 void InstallExplainCommands(CommandContext &ctx)
@@ -66,6 +77,10 @@ void InstallExplainCommands(CommandContext &ctx)
     ConnectHelp(ctx, *dialog);
     QObject::connect(dialog, &TFvxexplain::printRequested, dialog,
                      [&ctx, dialog] { PrintExplanation(ctx, *dialog); });
+    dialog->setPreviewHandler([&ctx, dialog] {
+        PreviewReport(dialog, ctx.printSetup, ctx.print, ctx.st.work, ctx.msgs,
+                      [dialog](PrintOutput &out) { WriteExplanation(out, *dialog); });
+    });
     ctx.main.setCommand(QStringLiteral("MnExplainMark"), [&ctx, dialog] {
         const classrec &cls = ctx.st.cls;
         // The student of the grid's current row, else the first one shown.

@@ -11,6 +11,7 @@
 #include "print/statistics.h"
 #include "shell/batchreportcommands.h"
 #include "shell/commands.h"
+#include "shell/previewcommands.h"
 #include "shell/sheetcommands.h"
 #include "shell/vxmain.h"
 
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace vx
 {
@@ -57,16 +60,21 @@ QString AskPdfFile(QWidget *parent, const QString &suggested)
 
 } // namespace
 
-bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports)
+bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports,
+                       const std::string &reportName)
 {
-    return app.work.PrintToFile || ChoosePrinterOrPdf(app, setup, reports);
+    return app.work.PrintToFile || ChoosePrinterOrPdf(app, setup, reports, reportName);
 }
 
-bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports)
+bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports,
+                        const std::string &reportName)
 {
     if (setup.choosePrinter())
         return true;
-    const std::string name = app.cls.classname.empty() ? std::string("Veltrix") : app.cls.classname.str();
+    const std::string name = app.cls.classopen && !app.cls.classname.empty() ? app.cls.classname.str()
+                             : !reportName.empty()                           ? reportName
+                             : !app.cls.classname.empty()                    ? app.cls.classname.str()
+                                                                             : std::string("Veltrix");
     QString suggested;
     if (!reports.pdfPath.isEmpty() && reports.pdfClass == name) {
         suggested = reports.pdfPath;
@@ -92,8 +100,23 @@ void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSe
     if (app.work.statsbasis != setting)
         app.cls.statsok = false;
     app.work.statsbasis = setting;
+    const PreviewHandler preview(dialog, [&] {
+        PreviewReport(&dialog, setup, print, app.work, msgs,
+                      [&](PrintOutput &out) { WriteShownStatistics(out, app, dialog); });
+    });
     if (dialog.exec() == TFvxdispst::PrintChosen)
         PrintShownStatistics(app, msgs, print, setup, reports, dialog);
+}
+
+void WriteShownStatistics(PrintOutput &out, const AppState &app, const TFvxdispst &dialog)
+{
+    // Always portrait and large, whatever the marks printout chose.
+    out.SetPrintOrientation(PageOrientation::Portrait);
+    if (!out.OpenPrintOutput())
+        return;
+    const StatisticsLayout layout{app.opt.threshold, app.work.MarkFormat, PageOrientation::Portrait,
+                                  PrintSize::Large};
+    PrintStatistics(out, app.cls, layout, dialog.figures());
 }
 
 bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
@@ -102,15 +125,10 @@ bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, Prin
     if (!ChoosePrintTarget(app, setup, reports))
         return false;
     reports.marks.orientation = PageOrientation::Portrait;
-    PrintOutput out(print, app.work, msgs, &setup.sink());
-    out.SetPrintOrientation(reports.marks.orientation);
-    if (!out.OpenPrintOutput())
-        return false;
     reports.marks.printSize = PrintSize::Large;
-    const StatisticsLayout layout{app.opt.threshold, app.work.MarkFormat, reports.marks.orientation,
-                                  reports.marks.printSize};
-    PrintStatistics(out, app.cls, layout, dialog.figures());
-    return out.ClosePrintOutput();
+    PrintOutput out(print, app.work, msgs, &setup.sink());
+    WriteShownStatistics(out, app, dialog);
+    return out.isOpen() && out.ClosePrintOutput();
 }
 
 bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
@@ -120,6 +138,15 @@ bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print,
     RunPrintCommand(
         print, app, msgs, false, false,
         [&] {
+            // The preview prints a copy, so the open class keeps its order and results.
+            const PreviewHandler preview(dialog, [&] {
+                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
+                    auto copy = std::make_unique<classrec>(app.cls);
+                    ApplyStatisticsChoice(*copy, app.opt, reports.marks.statistics);
+                    const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+                    PrintMarksForClass(out, *copy, ctx, msgs);
+                });
+            });
             if (!dialog.choose(CurrentClassPrintCaption(app.cls), TFvxprncc::helpCurrentClass, reports.marks,
                                print))
                 return;
@@ -145,6 +172,17 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
         [&] {
             print.BatchPrinting = true;
             const QString caption = QString::fromLatin1(kMultipleCaption);
+            // The batch to preview is picked as the print picks it.
+            const PreviewHandler preview(dialog, [&] {
+                const std::vector<std::string> names =
+                    hooks.pickClasses ? hooks.pickClasses(caption) : std::vector<std::string>{};
+                if (names.empty() || !hooks.loadBatch)
+                    return;
+                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
+                    const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+                    PrintMarksBatch(out, names, hooks.loadBatch, ctx, msgs);
+                });
+            });
             if (!dialog.choose(caption, TFvxprncc::helpMultipleClasses, reports.marks, print))
                 return;
             if (!hooks.pickClasses || !hooks.loadBatch)
@@ -152,7 +190,7 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
             const std::vector<std::string> names = hooks.pickClasses(caption);
             if (names.empty())
                 return;
-            if (!ChoosePrintTarget(app, setup, reports))
+            if (!ChoosePrintTarget(app, setup, reports, "Marks"))
                 return;
             const bool hadClass = app.cls.classopen;
             const SortKey before = hooks.sortKey ? hooks.sortKey() : SortKey::StudentName;

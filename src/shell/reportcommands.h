@@ -50,10 +50,14 @@ struct ReportsState {
 // Settles where the next printout goes, after the report's own dialog: the
 // print file when "Print to File" is on, else the printer of Print Setup or
 // the system's default printer, else a PDF file the teacher names in a save
-// dialog (object name "PdfFileDialog"). False when that question is cancelled.
-bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports);
+// dialog (object name "PdfFileDialog"), as always when Print Setup chose
+// "Print to PDF". The file is named after the open class or, without one,
+// after the report. False when that question is cancelled.
+bool ChoosePrintTarget(const AppState &app, PrintSetup &setup, ReportsState &reports,
+                       const std::string &reportName = {});
 // The same for a printout that has no print-file form: the printer, or a PDF file.
-bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports);
+bool ChoosePrinterOrPdf(const AppState &app, PrintSetup &setup, ReportsState &reports,
+                        const std::string &reportName = {});
 
 // What the marks commands need from the main window and the class picker.
 struct MarksCommandHooks {
@@ -79,6 +83,8 @@ void MnStatisticsClick(AppState &app, Messages &msgs, PrintState &print, PrintSe
 // portrait, large, no progress window.
 bool PrintShownStatistics(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
                           ReportsState &reports, const TFvxdispst &dialog);
+// The statistics block of that printout, from opening the output on.
+void WriteShownStatistics(PrintOutput &out, const AppState &app, const TFvxdispst &dialog);
 
 // Print > Marks for Current Class. False when cancelled or nothing printed.
 bool PrintMarksForCurrentClass(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,

@@ -1,4 +1,5 @@
 #include "shell/sheetcommands.h"
+#include "shell/previewcommands.h"
 
 #include "dialogs/vxprnbas.h"
 #include "dialogs/vxprnbms.h"
@@ -22,19 +23,29 @@ const char kAttendanceCaption[] = "Print Blank Attendance Sheets";
 template <class Dialog, class Job>
 BatchResult RunSheetBatch(AppState &app, Messages &msgs, PrintState &print, PrintSetup &setup,
                           ReportsState &reports, Dialog &dialog, const MarksCommandHooks &hooks,
-                          const char *caption, const Job &job)
+                          const char *caption, const char *reportName, const Job &job)
 {
     BatchResult result;
     RunPrintCommand(
         print, app, msgs, true, true,
         [&] {
             print.BatchPrinting = true;
+            const PreviewHandler preview(dialog, [&] {
+                const std::vector<std::string> names = hooks.pickClasses
+                                                           ? hooks.pickClasses(QString::fromLatin1(caption))
+                                                           : std::vector<std::string>{};
+                if (names.empty() || !hooks.loadBatch)
+                    return;
+                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
+                    job(out, names, SheetContext{app.opt, print, reports.sheets.extraLines(app.opt)});
+                });
+            });
             if (!dialog.choose(reports.sheets, print))
                 return;
             if (!hooks.pickClasses || !hooks.loadBatch)
                 return;
             const std::vector<std::string> names = hooks.pickClasses(QString::fromLatin1(caption));
-            if (names.empty() || !ChoosePrintTarget(app, setup, reports))
+            if (names.empty() || !ChoosePrintTarget(app, setup, reports, reportName))
                 return;
             const SheetContext ctx{app.opt, print, reports.sheets.extraLines(app.opt)};
             PrintOutput out(print, app.work, msgs, &setup.sink());
@@ -59,7 +70,7 @@ BatchResult PrintBlankMarkSheets(AppState &app, Messages &msgs, PrintState &prin
                                  ReportsState &reports, TFvxprnbms &dialog, const MarksCommandHooks &hooks)
 {
     return RunSheetBatch(
-        app, msgs, print, setup, reports, dialog, hooks, kMarkSheetCaption,
+        app, msgs, print, setup, reports, dialog, hooks, kMarkSheetCaption, "BlankMarkSheets",
         [&](PrintOutput &out, const std::vector<std::string> &names, const SheetContext &ctx) {
             return PrintMarkSheetBatch(out, names, hooks.loadBatch, ctx, reports.sheets.markSheet, msgs);
         });
@@ -70,7 +81,7 @@ BatchResult PrintBlankAttendanceSheets(AppState &app, Messages &msgs, PrintState
                                        const MarksCommandHooks &hooks)
 {
     return RunSheetBatch(
-        app, msgs, print, setup, reports, dialog, hooks, kAttendanceCaption,
+        app, msgs, print, setup, reports, dialog, hooks, kAttendanceCaption, "BlankAttendanceSheets",
         [&](PrintOutput &out, const std::vector<std::string> &names, const SheetContext &ctx) {
             return PrintAttendanceBatch(out, names, hooks.loadBatch, ctx, reports.sheets.attendance, msgs);
         });

@@ -1,10 +1,13 @@
 #include "shell/studentreportcommands.h"
+#include "shell/previewcommands.h"
 
 #include "core/calculate.h"
 #include "dialogs/vxprnfpr.h"
 #include "dialogs/vxprnind.h"
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
+
+#include <memory>
 
 namespace vx
 {
@@ -40,6 +43,20 @@ StudentReportContext ReportContext(CommandContext &ctx)
     return StudentReportContext{ctx.st.opt, ctx.st.work, ctx.print, ctx.st.comments};
 }
 
+// Preview of either report: the students chosen as for the print, the
+// results worked out on a copy, so the open class is left as it was.
+template <class Report>
+void PreviewStudentReports(CommandContext &ctx, VxDialog &dialog, const Report &report)
+{
+    auto copy = std::make_unique<classrec>(ctx.st.cls);
+    BringResultsUpToDate(*copy, ctx.st.opt.statsprintdef.str(), ctx.st.opt.threshold, ctx.msgs, true);
+    const std::vector<int> chosen = SelectStudents(ctx);
+    if (chosen.empty())
+        return;
+    PreviewReport(&dialog, ctx.printSetup, ctx.print, ctx.st.work, ctx.msgs,
+                  [&](PrintOutput &out) { report(out, *copy, chosen); });
+}
+
 // The calculation changed what the main grid shows.
 void RefreshAfter(CommandContext &ctx, bool calculated)
 {
@@ -59,6 +76,13 @@ bool PrintIndividualReportsCommand(CommandContext &ctx, TFvxprnind &dialog)
             ctx.msgs.ShowMessage(MessageKind::Information, IndividualNoMarksText(c));
             return;
         }
+        const PreviewHandler preview(dialog, [&] {
+            PreviewStudentReports(ctx, dialog,
+                                  [&](PrintOutput &out, const classrec &cls, const std::vector<int> &at) {
+                                      PrintIndividualReports(out, cls, at, ReportContext(ctx),
+                                                             ctx.reports.individual, ctx.msgs);
+                                  });
+        });
         if (!dialog.choose(ctx.reports.individual, ctx.print))
             return;
         const std::vector<int> chosen = ChooseStudents(ctx, calculated);
@@ -81,6 +105,12 @@ bool PrintFullPageReportsCommand(CommandContext &ctx, TFvxprnfpr &dialog)
             ctx.msgs.ShowMessage(MessageKind::Information, FullPageNoMarksText(c));
             return;
         }
+        const PreviewHandler preview(dialog, [&] {
+            PreviewStudentReports(
+                ctx, dialog, [&](PrintOutput &out, const classrec &cls, const std::vector<int> &at) {
+                    PrintFullPageReports(out, cls, at, ReportContext(ctx), ctx.reports.fullPage, ctx.msgs);
+                });
+        });
         if (!dialog.choose(ctx.reports.fullPage, ctx.print))
             return;
         const std::vector<int> chosen = ChooseStudents(ctx, calculated);
