@@ -143,11 +143,14 @@ void TFvxmrkemc::cellChanged(int row, int col)
     if (!isMarkCell(row, col))
         return;
     const double v = MarkFromCell(*m_grid, row, col);
+    const bool changed = m_state.cls.students[row - 2].marks[m_n] != v;
     m_state.cls.students[row - 2].marks[m_n] = v;
     const QString shown = MarkCellText(v, m_state.work.MarkFormat);
     if (shown != m_grid->text(row, col))
         m_grid->setText(row, col, shown);
     ShowOverTotal(*m_grid, row, col, v, m_state.cls.marktotal[m_n]);
+    if (changed)
+        emit scoreStored();
 }
 
 void TFvxmrkemc::clearMark()
@@ -158,8 +161,11 @@ void TFvxmrkemc::clearMark()
     if (!isMarkCell(row, col))
         return;
     m_grid->clearTexts(CellRange::cell(row, col));
+    const bool changed = m_state.cls.students[row - 2].marks[m_n] != NoValue;
     m_state.cls.students[row - 2].marks[m_n] = NoValue;
     ShowOverTotal(*m_grid, row, col, NoValue, m_state.cls.marktotal[m_n]);
+    if (changed)
+        emit scoreStored();
 }
 
 void TFvxmrkemc::tryAccept()

@@ -36,6 +36,10 @@ public:
     // Empties the active mark cell and makes that student's mark blank.
     void clearMark();
 
+signals:
+    // A score went into the record (or left it) while the dialog is open.
+    void scoreStored();
+
 public slots:
     // Cancel: asks before the entry of the mark is dropped.
     void reject() override;

@@ -13,6 +13,7 @@
 #include "shell/backupcommands.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
+#include "shell/recoverycommands.h"
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
@@ -58,6 +59,12 @@ void EnterMarks(CommandContext &ctx)
     }
     TFvxmrkent &define = dialog<TFvxmrkent>(ctx, "Fvxmrkent");
     TFvxmrkemc &entry = dialog<TFvxmrkemc>(ctx, "Fvxmrkemc");
+    // Scores go into the record as they are typed: each one is kept for
+    // after a crash, not only the finished mark.
+    RecoveryKeeper *keeper = RecoveryKeeperOf(ctx);
+    QMetaObject::Connection keeping;
+    if (keeper)
+        keeping = QObject::connect(&entry, &TFvxmrkemc::scoreStored, keeper, &RecoveryKeeper::keepWork);
     for (;;) {
         const int n = c.numofmarks + 1;
         if (!define.defineMark(n))
@@ -68,6 +75,8 @@ void EnterMarks(CommandContext &ctx)
         if (!entry.enterScores(n)) {
             // The scores typed stay beyond numofmarks until the slot is used again.
             c.numofmarks = static_cast<int16_t>(n - 1);
+            if (keeper)
+                keeper->update(); // the class is as it was before the mark
             continue;
         }
         c.termmarksok = false;
@@ -80,6 +89,7 @@ void EnterMarks(CommandContext &ctx)
             break;
         }
     }
+    QObject::disconnect(keeping);
     if (c.numofmarks > before) {
         refreshAfterChange(ctx);
         if (before == 0)

@@ -110,6 +110,19 @@ void RecoveryKeeper::update()
         removeCurrent();
         return;
     }
+    write();
+}
+
+void RecoveryKeeper::keepWork()
+{
+    if (m_dir.empty() || !m_ctx.st.cls.classopen)
+        return;
+    write();
+}
+
+void RecoveryKeeper::write()
+{
+    const classrec &c = m_ctx.st.cls;
     const std::string path = m_dir + "/" + RecoveryFileName(m_ctx.st.work.classdir, c.classname.str());
     if (path != m_current) {
         removeCurrent();

@@ -34,6 +34,9 @@ public:
 
     // Writes the open class when it is not saved, else removes its file.
     void update();
+    // Writes the open class whatever its saved flag says: for a dialog that
+    // changes the record as the user types, before the change is done.
+    void keepWork();
     // Until the last write is on disk.
     void waitForWrites() { m_writer.wait(); }
     // A clean exit: the work was saved or given up.
@@ -46,6 +49,7 @@ public:
     bool startUpChecked() const { return m_checked; }
 
 private:
+    void write();
     void removeCurrent();
     void reportWriteFailure(int error);
     bool restore(RecoveredClass &r, const std::string &path, RecoveryLock &lock);

@@ -231,6 +231,7 @@ private slots:
     void removedWhenTheWorkIsSafe_data();
     void removedWhenTheWorkIsSafe();
     void undoAndRedoRewriteIt();
+    void scoresKeptAsTheyAreTyped();
     void unwritableFolderReportedOnce();
     void offerRestoresOrSetsAside_data();
     void offerRestoresOrSetsAside();
@@ -292,6 +293,46 @@ void TstRecovery::removedWhenTheWorkIsSafe()
     f.keeper().waitForWrites();
     QVERIFY(f.keeper().currentFile().empty());
     QCOMPARE(filesIn(dir), QStringList());
+}
+
+// Enter Marks puts each score into the class as it is typed: a crash in
+// the middle of a mark loses none of the scores already typed.
+void TstRecovery::scoresKeptAsTheyAreTyped()
+{
+    RecoveryFixture f;
+    f.msgs.defaultAnswer = true; // Escape's question: drop the mark
+    ModalScript script;
+    std::unique_ptr<RecoveredClass> afterOne, afterTwo;
+    script.then("Fvxmrkent", [](QDialog &d) {
+        d.findChild<QLineEdit *>("EdMarkName")->setText("q3");
+        d.findChild<QLineEdit *>("EdMarkTotal")->setText("10");
+        click(d, "BbOk");
+    });
+    script.then("Fvxmrkemc", [&](QDialog &) {
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        afterOne = f.onDisk();
+        QTest::keyClicks(QApplication::focusWidget(), "4");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        afterTwo = f.onDisk();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    script.then("Fvxmrkent", [](QDialog &d) { click(d, "BbClose"); });
+    f.run("MnEnterMarks");
+    QCOMPARE(script.remaining(), 0);
+
+    QVERIFY(afterOne && afterTwo);
+    QCOMPARE(int(afterOne->cls.numofmarks), 3);
+    QCOMPARE(afterOne->cls.students[1].marks[3], 7.0);
+    QCOMPARE(afterOne->cls.students[2].marks[3], NoValue);
+    QCOMPARE(afterTwo->cls.students[1].marks[3], 7.0);
+    QCOMPARE(afterTwo->cls.students[2].marks[3], 4.0);
+    QCOMPARE(afterTwo->cls.markname[3].str(), std::string("Q3"));
+    // The mark given up, the class is as saved again: nothing to keep.
+    QCOMPARE(int(f.st.cls.numofmarks), 2);
+    QVERIFY(f.st.cls.saved);
+    QVERIFY(f.keeper().currentFile().empty());
+    QCOMPARE(QDir(QString::fromStdString(f.keeper().directory())).entryList(QDir::Files).size(), 0);
 }
 
 void TstRecovery::undoAndRedoRewriteIt()
