@@ -169,6 +169,33 @@ void BM_ChangeRecorded(benchmark::State &state)
 }
 BENCHMARK(BM_ChangeRecorded)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// One score typed into Enter Marks on a full class: the recovery file is
+// serialised on the interface thread and written on the writer thread.
+void BM_ScoreKept(benchmark::State &state)
+{
+    test::TestProgram run;
+    AppState &st = run.program.state();
+    CommandContext &ctx = *run.program.commands();
+    fullClass(st, MaxMarks);
+    QTemporaryDir classes;
+    st.work.classdir = QFile::encodeName(classes.path()).toStdString() + "/";
+    UndoCommandsOf(ctx)->record("MnOpenClass");
+    RecoveryKeeper &keeper = *RecoveryKeeperOf(ctx);
+    int n = 0;
+    for (auto _ : state) {
+        st.cls.students[1 + n % MaxStudents].marks[MaxMarks] = n % 101;
+        ++n;
+        QElapsedTimer t;
+        t.start();
+        keeper.keepWork();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    keeper.waitForWrites();
+    if (keeper.currentFile().empty())
+        state.SkipWithError("no recovery file was kept");
+}
+BENCHMARK(BM_ScoreKept)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // What the writer thread spares the interface: the recovery file of a full
 // class serialised, written and synced to disk in one go.
 void BM_RecoveryWriteSynchronous(benchmark::State &state)
