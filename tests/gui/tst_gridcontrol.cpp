@@ -1,6 +1,7 @@
 // The grid every window is built on, driven through keys and its public calls.
 #include "platform/gridcontrol.h"
 #include "platform/keyfiltervalidator.h"
+#include "support/onscreen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
@@ -24,6 +24,8 @@
 
 using vx::CellRange;
 using vx::GridControl;
+using vx::test::drawnAfresh;
+using vx::test::onScreen;
 
 namespace
 {
@@ -90,29 +92,6 @@ public:
         return false;
     }
 };
-
-// Runs the layouts and repaints that earlier changes asked for; a layout
-// can ask for another, a few rounds later.
-void settle(int rounds = 4)
-{
-    for (int round = 0; round < rounds; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// What the window shows now, from its backing store: stale where a change
-// asked for no repaint.
-QImage onScreen(QWidget &w)
-{
-    return w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// The same widget drawn whole from its present state.
-QImage drawnAfresh(QWidget &w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 } // namespace
 
@@ -884,7 +863,7 @@ void TestGridControl::batchLeavesScreenAsDrawnAfresh()
     }
     g->setActiveCell(20, 15);
     g->mainView()->scrollTo(g->mainView()->model()->index(19, 14), QAbstractItemView::PositionAtCenter);
-    settle();
+    vx::test::settlePainting();
     const int top = g->topRow();
     const int h = g->mainView()->horizontalScrollBar()->value();
     QVERIFY(top > 3 && h > 0);
@@ -892,13 +871,13 @@ void TestGridControl::batchLeavesScreenAsDrawnAfresh()
 
     // Drawing afresh sends paint events of its own: counted only before it.
     PaintCounter counter;
-    settle(); // what drawing afresh left queued
+    vx::test::settlePainting(); // what drawing afresh left queued
     g->mainView()->viewport()->installEventFilter(&counter);
     {
         GridControl::UpdateBlocker block(*g);
         fill(change);
     }
-    settle(contentsOnly ? 1 : 4);
+    vx::test::settlePainting(contentsOnly ? 1 : 4);
     g->mainView()->viewport()->removeEventFilter(&counter);
     QVERIFY(onScreen(*g) == drawnAfresh(*g));
     QCOMPARE(g->activeRow(), 20);
