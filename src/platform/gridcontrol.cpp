@@ -52,6 +52,11 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, m_left->verticalScrollBar(),
             &QScrollBar::setValue);
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
+    for (QScrollBar *bar : {m_view->horizontalScrollBar(), m_view->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (m_updateDepth > 0)
+                shapeChanging();
+        });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutOverlays(); });
     applyToViews([this](QTableView *v) {
         v->setItemDelegate(new GridDelegate(this, m_model));
@@ -69,6 +74,8 @@ GridControl::GridControl(QWidget *parent) : QWidget(parent)
             [this](const QModelIndex &cur, const QModelIndex &prev) {
                 if (m_dying)
                     return;
+                if (m_updateDepth > 0)
+                    shapeChanging();
                 if (prev.isValid() && cur.isValid() && prev != cur)
                     emit leaveCell(prev.row() + 1, prev.column() + 1, cur.row() + 1, cur.column() + 1);
                 if (!m_moving)
@@ -155,7 +162,9 @@ void GridControl::setMaxRows(int rows)
     rows = std::max(0, rows);
     if (rows == m_model->rowCount())
         return;
+    shapeChanging();
     m_model->resize(rows, m_model->columnCount());
+    m_headerWidthDirty = true;
     syncSections();
 }
 int GridControl::maxRows() const
@@ -168,6 +177,7 @@ void GridControl::setMaxCols(int cols)
     cols = std::max(0, cols);
     if (cols == m_model->columnCount())
         return;
+    shapeChanging();
     m_model->resize(m_model->rowCount(), cols);
     m_widthChars.resize(size_t(cols), -1.0);
     syncSections();
@@ -179,6 +189,8 @@ int GridControl::maxCols() const
 
 void GridControl::setFrozenRows(int rows)
 {
+    if (std::max(0, rows) != m_frozenRows)
+        shapeChanging();
     m_frozenRows = std::max(0, rows);
     commitEdit();
     closeOpenEditor();
@@ -188,6 +200,8 @@ void GridControl::setFrozenRows(int rows)
 
 void GridControl::setFrozenCols(int cols)
 {
+    if (std::max(0, cols) != m_frozenCols)
+        shapeChanging();
     m_frozenCols = std::max(0, cols);
     commitEdit();
     closeOpenEditor();
@@ -229,10 +243,13 @@ void GridControl::setColumnWidths(int col1, int col2, double chars)
     col2 = std::min(maxCols(), col2);
     const int px = int(std::lround(chars * charWidth())) + 4;
     for (int c = col1; c <= col2; ++c) {
+        if (m_widthChars[size_t(c - 1)] != chars)
+            shapeChanging();
         m_widthChars[size_t(c - 1)] = chars;
         applyToViews([&](QTableView *v) { v->setColumnWidth(c - 1, px); });
     }
-    layoutOverlays();
+    if (m_updateDepth == 0)
+        layoutOverlays();
 }
 
 int GridControl::columnWidthPixels(int col) const
@@ -242,6 +259,7 @@ int GridControl::columnWidthPixels(int col) const
 
 void GridControl::setRowHeights(int pixels)
 {
+    shapeChanging();
     applyToViews([&](QTableView *v) {
         v->verticalHeader()->setDefaultSectionSize(pixels);
         for (int r = 0; r < maxRows(); ++r)
@@ -254,8 +272,11 @@ void GridControl::setColumnHidden(int col, bool hidden)
 {
     if (col < 1 || col > maxCols())
         return;
+    if (m_view->isColumnHidden(col - 1) != hidden)
+        shapeChanging();
     applyToViews([&](QTableView *v) { v->setColumnHidden(col - 1, hidden); });
-    layoutOverlays();
+    if (m_updateDepth == 0)
+        layoutOverlays();
 }
 
 bool GridControl::isColumnHidden(int col) const
@@ -266,15 +287,18 @@ bool GridControl::isColumnHidden(int col) const
 void GridControl::setRowHeadersVisible(bool on)
 {
     m_rowHeaders = on;
+    shapeChanging();
     applyToViews([on](QTableView *v) { v->verticalHeader()->setVisible(on); });
     layoutOverlays();
 }
 
 void GridControl::setRowHeaderText(int row, const QString &text)
 {
-    if (row < 1 || row > maxRows())
+    if (row < 1 || row > maxRows() || m_model->rowHeader(row - 1) == text)
         return;
     m_model->setRowHeader(row - 1, text);
+    m_headerWidthDirty = true;
+    m_headersChanged = true;
     if (m_updateDepth == 0)
         syncSections();
 }
@@ -287,6 +311,7 @@ QString GridControl::rowHeaderText(int row) const
 void GridControl::setColumnHeadersVisible(bool on)
 {
     m_colHeaders = on;
+    shapeChanging();
     applyToViews([on](QTableView *v) { v->horizontalHeader()->setVisible(on); });
     layoutOverlays();
 }
@@ -301,7 +326,10 @@ void GridControl::setEditMode(EditMode mode)
                               ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                               : QAbstractItemView::NoEditTriggers;
     closeOpenEditor();
-    applyToViews([&](QTableView *v) { v->setEditTriggers(triggers); });
+    applyToViews([&](QTableView *v) {
+        v->setEditTriggers(triggers);
+        v->viewport()->update(); // editable cells are drawn another way
+    });
     openEditorIfPermanent();
 }
 
@@ -313,11 +341,14 @@ void GridControl::setSelection(Selection mode)
                                                     : QAbstractItemView::NoSelection);
         v->setSelectionBehavior(mode == Selection::Rows ? QAbstractItemView::SelectRows
                                                         : QAbstractItemView::SelectItems);
+        v->viewport()->update(); // the active cell's frame comes or goes
     });
 }
 
 void GridControl::setGridLines(bool on)
 {
+    if (on != m_gridLines)
+        shapeChanging();
     m_gridLines = on;
     applyToViews([on](QTableView *v) { v->setShowGrid(on); });
 }
@@ -342,6 +373,7 @@ void GridControl::setGridFont(const QFont &font)
 
 void GridControl::applyFont()
 {
+    shapeChanging();
     const QFontMetrics fm(m_font);
     const int rowH = fm.height() + 4;
     applyToViews([&](QTableView *v) {
@@ -355,6 +387,7 @@ void GridControl::applyFont()
     for (int c = 1; c <= maxCols(); ++c)
         if (m_widthChars[size_t(c - 1)] >= 0)
             setColumnWidth(c, m_widthChars[size_t(c - 1)]);
+    m_headerWidthDirty = true;
     syncSections();
 }
 
@@ -366,6 +399,8 @@ void GridControl::setCompactText(bool on)
 
 void GridControl::setBackgroundColour(const QColor &c)
 {
+    if (c != m_background)
+        shapeChanging();
     m_background = c;
     applyToViews([&](QTableView *v) {
         QPalette pal = v->palette();
@@ -375,16 +410,29 @@ void GridControl::setBackgroundColour(const QColor &c)
 }
 
 // Row headers share one width so the overlays line up with the main view.
+// Measuring every header's text is dear; it is done again only when a
+// header, the row count or the font changed.
 void GridControl::syncSections()
 {
-    const QFontMetrics fm(m_font);
-    int w = fm.horizontalAdvance(QStringLiteral("000")) + 10;
-    for (int r = 0; r < maxRows(); ++r)
-        w = std::max(w, fm.horizontalAdvance(m_model->rowHeader(r)) + 10);
+    if (m_headerWidthDirty) {
+        const QFontMetrics fm(m_font);
+        int w = fm.horizontalAdvance(QStringLiteral("000")) + 10;
+        for (int r = 0; r < maxRows(); ++r)
+            w = std::max(w, fm.horizontalAdvance(m_model->rowHeader(r)) + 10);
+        if (w != m_headerWidth)
+            m_layoutChanged = true; // the views move sideways
+        m_headerWidth = w;
+        m_headerHeight = fm.height() + 6;
+        m_headerWidthDirty = false;
+    }
     applyToViews([&](QTableView *v) {
-        v->verticalHeader()->setFixedWidth(w);
-        v->horizontalHeader()->setFixedHeight(fm.height() + 6);
+        v->verticalHeader()->setFixedWidth(m_headerWidth);
+        v->horizontalHeader()->setFixedHeight(m_headerHeight);
+        // A scrolled header repaints the wrong place for a changed section.
+        if (m_headersChanged)
+            v->verticalHeader()->viewport()->update();
     });
+    m_headersChanged = false;
     layoutOverlays();
 }
 
@@ -406,20 +454,30 @@ void GridControl::layoutOverlays()
     m_top->setVisible(fr > 0);
     m_left->setVisible(fc > 0);
     m_corner->setVisible(fr > 0 && fc > 0);
+    QList<QWidget *> stack;
     if (fr > 0) {
         m_top->setGeometry(fw, fw, vhw + vp.width(), hhh + std::min(h, vp.height()));
         m_top->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value());
-        m_top->raise();
+        stack.append(m_top);
     }
     if (fc > 0) {
         m_left->setGeometry(fw, fw, vhw + std::min(w, vp.width()), hhh + vp.height());
         m_left->verticalScrollBar()->setValue(m_view->verticalScrollBar()->value());
-        m_left->raise();
+        stack.append(m_left);
     }
     if (fr > 0 && fc > 0) {
         m_corner->setGeometry(fw, fw, vhw + std::min(w, vp.width()), hhh + std::min(h, vp.height()));
-        m_corner->raise();
+        stack.append(m_corner);
     }
+    // Raising a widget repaints it and what lies under it even when it was
+    // on top already: only when the overlays are not yet stacked so.
+    QList<QWidget *> shown;
+    for (QObject *o : m_view->children())
+        if (o->isWidgetType() && !static_cast<QWidget *>(o)->isHidden())
+            shown.append(static_cast<QWidget *>(o));
+    if (shown.size() < stack.size() || !std::equal(stack.begin(), stack.end(), shown.end() - stack.size()))
+        for (QWidget *o : stack)
+            o->raise();
 }
 
 void GridControl::resizeEvent(QResizeEvent *e)
@@ -465,23 +523,47 @@ void GridControl::setCellDescriber(CellDescriber describe)
     m_model->m_describe = std::move(describe);
 }
 
+// A batch that leaves the shape of the grid as it was (sizes, widths,
+// frozen parts, fonts, colours, scroll position, current cell) repaints
+// only the cells and row headers whose contents changed: a rebuild after
+// one changed mark redraws a row or two, not the screen. Until the shape
+// changes nothing asks for a repaint, so drawing stays suspended without
+// being switched off. Once it changes, drawing is switched off for the
+// rest of the batch and the whole grid repaints at its end: the views'
+// own record of what moved is not to be trusted across a batch. An open
+// editor takes its text from the cells reported, so with one open every
+// cell is.
 void GridControl::beginUpdate()
 {
     if (m_updateDepth++ == 0) {
+        m_layoutChanged = false;
+        m_model->beginBatch();
+    }
+}
+
+void GridControl::shapeChanging()
+{
+    m_layoutChanged = true;
+    if (m_updateDepth > 0 && !m_drawingOff) {
+        m_drawingOff = true;
         setUpdatesEnabled(false);
-        m_model->setBatch(true);
     }
 }
 
 void GridControl::endUpdate()
 {
-    if (m_updateDepth == 0)
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
-    if (--m_updateDepth == 0) {
-        m_model->setBatch(false);
-        syncSections();
-        setUpdatesEnabled(true);
+    m_model->endBatch(m_layoutChanged || m_editor != nullptr);
+    syncSections();
+    if (m_drawingOff) {
+        m_drawingOff = false;
+        setUpdatesEnabled(true); // repaints every part
         update();
+    } else if (m_layoutChanged) {
+        update();
+        for (QWidget *w : findChildren<QWidget *>())
+            w->update();
     }
 }
 

@@ -242,6 +242,8 @@ private:
     QTableView *viewFor(int row0, int col0) const;
     void layoutOverlays();
     void syncSections();
+    // Before a change of more than cells' contents within a batch.
+    void shapeChanging();
     void applyFont();
     void applyToViews(const std::function<void(QTableView *)> &f);
     int charWidth() const;
@@ -276,6 +278,11 @@ private:
     std::vector<double> m_widthChars; // per column, < 0 when not set
     QList<int> m_ownerKeys;
     int m_updateDepth = 0;
+    bool m_headerWidthDirty = true;
+    bool m_headersChanged = false; // a row header's text, since the headers were last laid out
+    bool m_layoutChanged = false;  // in the running batch
+    bool m_drawingOff = false;
+    int m_headerWidth = 0, m_headerHeight = 0;
     bool m_moving = false;
     bool m_atEnd = false; // advanced past the end; the editor stays closed
     bool m_dying = false;

@@ -1,6 +1,7 @@
 #include "platform/gridmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vx
 {
@@ -76,14 +77,87 @@ void GridModel::touched(int r1, int c1, int r2, int c2)
     emit dataChanged(index(r1, c1), index(r2, c2));
 }
 
-void GridModel::setBatch(bool on)
+namespace
 {
-    m_batch = on;
-    if (!on && m_dirty && m_rows > 0 && m_cols > 0) {
-        m_dirty = false;
+
+// Whether two states of a cell look and act alike in a view. Static cells
+// get no editor, so which static kind object they share does not matter.
+bool sameInView(const GridCell &a, const GridCell &b)
+{
+    if (a.text != b.text || a.fg != b.fg || a.bg != b.bg || a.align != b.align || a.locked != b.locked)
+        return false;
+    return a.kind == b.kind ||
+           (a.kind->kind == GridControl::CellKind::Static && b.kind->kind == GridControl::CellKind::Static);
+}
+
+} // namespace
+
+void GridModel::beginBatch()
+{
+    m_batch = true;
+    m_dirty = false;
+    m_beforeRows = m_rows;
+    m_beforeCols = m_cols;
+    m_before = m_cells;
+    m_beforeHeaders = m_rowHeaders;
+}
+
+void GridModel::endBatch(bool wholeRange)
+{
+    m_batch = false;
+    const std::vector<GridCell> before = std::move(m_before);
+    const std::vector<QString> beforeHeaders = std::move(m_beforeHeaders);
+    m_before.clear();
+    m_beforeHeaders.clear();
+    if (!std::exchange(m_dirty, false) || m_rows == 0 || m_cols == 0)
+        return;
+    if (wholeRange || m_rows != m_beforeRows || m_cols != m_beforeCols) {
         emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
         emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+        return;
     }
+    // Neighbouring rows that changed are reported as one block, so a change
+    // of every row costs one signal and a change of one figure a small one.
+    int blockFirst = -1, blockLast = -1, blockC1 = 0, blockC2 = 0;
+    auto flush = [&] {
+        if (blockFirst >= 0)
+            emit dataChanged(index(blockFirst, blockC1), index(blockLast, blockC2));
+        blockFirst = -1;
+    };
+    for (int r = 0; r < m_rows; ++r) {
+        int c1 = -1, c2 = -1;
+        for (int c = 0; c < m_cols; ++c) {
+            const size_t i = size_t(r) * m_cols + c;
+            if (!sameInView(m_cells[i], before[i])) {
+                if (c1 < 0)
+                    c1 = c;
+                c2 = c;
+            }
+        }
+        if (c1 < 0) {
+            flush();
+            continue;
+        }
+        if (blockFirst < 0) {
+            blockFirst = r;
+            blockC1 = c1;
+            blockC2 = c2;
+        } else {
+            blockC1 = std::min(blockC1, c1);
+            blockC2 = std::max(blockC2, c2);
+        }
+        blockLast = r;
+    }
+    flush();
+    int h1 = -1, h2 = -1;
+    for (int r = 0; r < m_rows; ++r)
+        if (m_rowHeaders[size_t(r)] != beforeHeaders[size_t(r)]) {
+            if (h1 < 0)
+                h1 = r;
+            h2 = r;
+        }
+    if (h1 >= 0)
+        emit headerDataChanged(Qt::Vertical, h1, h2);
 }
 
 void GridModel::setRowHeader(int r, const QString &t)

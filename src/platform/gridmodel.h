@@ -66,7 +66,12 @@ public:
 
     // Every change goes through here so a batch can report once at its end.
     void touched(int r1, int c1, int r2, int c2);
-    void setBatch(bool on);
+    // A batch reports only the cells and row headers that differ at its end
+    // from what they were at its start, so the views repaint no more than
+    // that; wholeRange reports every cell instead (for open editors, which
+    // take their text again from whatever is reported).
+    void beginBatch();
+    void endBatch(bool wholeRange);
     void setRowHeader(int r, const QString &t);
     const QString &rowHeader(int r) const { return m_rowHeaders[size_t(r)]; }
 
@@ -82,6 +87,10 @@ private:
     std::vector<QString> m_rowHeaders;
     bool m_batch = false;
     bool m_dirty = false;
+    // The cells and headers as the batch found them.
+    int m_beforeRows = 0, m_beforeCols = 0;
+    std::vector<GridCell> m_before;
+    std::vector<QString> m_beforeHeaders;
 };
 
 } // namespace vx

@@ -1,6 +1,7 @@
 // The grid every window is built on, driven through keys and its public calls.
 #include "platform/gridcontrol.h"
 #include "platform/keyfiltervalidator.h"
+#include "support/onscreen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
@@ -22,6 +24,8 @@
 
 using vx::CellRange;
 using vx::GridControl;
+using vx::test::drawnAfresh;
+using vx::test::onScreen;
 
 namespace
 {
@@ -78,10 +82,13 @@ class PaintCounter : public QObject
 {
 public:
     int paints = 0;
+    QRegion painted;
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++paints;
+            painted += static_cast<QPaintEvent *>(e)->region();
+        }
         return false;
     }
 };
@@ -117,6 +124,8 @@ private slots:
     void tabSeparatedRow();
     void deleteRowMovesLaterRowsUp();
     void drawingSuspendedDuringBatch();
+    void batchLeavesScreenAsDrawnAfresh_data();
+    void batchLeavesScreenAsDrawnAfresh();
     void cellsWithoutEditorShowTheirFormats_data();
     void cellsWithoutEditorShowTheirFormats();
     void textTooLongEndsInAnEllipsis_data();
@@ -785,6 +794,108 @@ void TestGridControl::drawingSuspendedDuringBatch()
     }
     QTRY_VERIFY(counter.paints > 0);
     QCOMPARE(g->mainView()->model()->index(63, 129).data().toString(), QStringLiteral("8320"));
+}
+
+// A batch sets every cell again, as a window's refresh does, with one
+// change among them. After it the screen must show the change, the current
+// cell and scroll position must be kept, and a change of a cell's contents
+// alone repaints no more than that cell.
+void TestGridControl::batchLeavesScreenAsDrawnAfresh_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("contentsOnly"); // shown after one round of events
+    QTest::addColumn<bool>("cellOnly");     // the main view repaints only the changed cell
+    QTest::newRow("nothing") << "nothing" << true << true;
+    QTest::newRow("text of a scrolled cell") << "text" << true << true;
+    QTest::newRow("text colour") << "colour" << true << true;
+    QTest::newRow("alignment") << "align" << true << true;
+    QTest::newRow("cell of the frozen rows") << "frozen row" << true << false;
+    QTest::newRow("cell of the frozen columns") << "frozen column" << true << false;
+    QTest::newRow("row header of the same width") << "header" << true << false;
+    QTest::newRow("wider row header") << "wide header" << false << false;
+    QTest::newRow("column width") << "width" << false << false;
+    QTest::newRow("hidden column") << "hide" << false << false;
+}
+
+void TestGridControl::batchLeavesScreenAsDrawnAfresh()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, contentsOnly);
+    QFETCH(bool, cellOnly);
+    constexpr int Rows = 40, Cols = 30;
+    auto g = makeGrid(Rows, Cols, GridControl::EditMode::ReadOnly);
+    g->setSelection(GridControl::Selection::ActiveCell);
+    g->setRowHeadersVisible(true);
+    g->setFrozenRows(2);
+    g->setFrozenCols(2);
+    auto fill = [&](const QString &changed) {
+        g->clearAll();
+        for (int r = 1; r <= Rows; ++r) {
+            g->setRowHeaderText(r, QString::number(r));
+            for (int c = 1; c <= Cols; ++c)
+                g->setText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+        }
+        g->setColumnWidths(1, Cols, 5);
+        g->setTextColour(CellRange::block(1, 1, Rows, Cols), Qt::darkBlue);
+        g->setAlignment(CellRange::block(1, 1, Rows, Cols), GridControl::Align::Centre);
+        if (changed == "text")
+            g->setText(20, 15, QStringLiteral("NEW"));
+        else if (changed == "colour")
+            g->setTextColour(CellRange::cell(20, 15), Qt::red);
+        else if (changed == "align")
+            g->setAlignment(CellRange::cell(20, 15), GridControl::Align::Left);
+        else if (changed == "frozen row")
+            g->setText(1, 15, QStringLiteral("NEW"));
+        else if (changed == "frozen column")
+            g->setText(20, 1, QStringLiteral("NEW"));
+        else if (changed == "header")
+            g->setRowHeaderText(20, QStringLiteral("X"));
+        else if (changed == "wide header")
+            g->setRowHeaderText(20, QStringLiteral("WIDER HEADER"));
+        else if (changed == "width")
+            g->setColumnWidths(15, 15, 9);
+        else if (changed == "hide")
+            g->setColumnHidden(14, true);
+    };
+    {
+        GridControl::UpdateBlocker block(*g);
+        fill(QString());
+    }
+    g->setActiveCell(20, 15);
+    g->mainView()->scrollTo(g->mainView()->model()->index(19, 14), QAbstractItemView::PositionAtCenter);
+    vx::test::settlePainting();
+    const int top = g->topRow();
+    const int h = g->mainView()->horizontalScrollBar()->value();
+    QVERIFY(top > 3 && h > 0);
+    QVERIFY(onScreen(*g) == drawnAfresh(*g));
+
+    // Drawing afresh sends paint events of its own: counted only before it.
+    PaintCounter counter;
+    vx::test::settlePainting(); // what drawing afresh left queued
+    g->mainView()->viewport()->installEventFilter(&counter);
+    {
+        GridControl::UpdateBlocker block(*g);
+        fill(change);
+    }
+    vx::test::settlePainting(contentsOnly ? 1 : 4);
+    g->mainView()->viewport()->removeEventFilter(&counter);
+    QVERIFY(onScreen(*g) == drawnAfresh(*g));
+    QCOMPARE(g->activeRow(), 20);
+    QCOMPARE(g->activeCol(), 15);
+    QCOMPARE(g->topRow(), top);
+    QCOMPARE(g->mainView()->horizontalScrollBar()->value(), h);
+    if (cellOnly) {
+        const QRect cell = g->mainView()->visualRect(g->mainView()->model()->index(19, 14));
+        QVERIFY2(cell.adjusted(-1, -1, 1, 1).contains(counter.painted.boundingRect()) ||
+                     counter.painted.isEmpty(),
+                 qPrintable(QStringLiteral("repainted %1 paints over %2,%3 %4x%5")
+                                .arg(counter.paints)
+                                .arg(counter.painted.boundingRect().x())
+                                .arg(counter.painted.boundingRect().y())
+                                .arg(counter.painted.boundingRect().width())
+                                .arg(counter.painted.boundingRect().height())));
+        QCOMPARE(counter.paints > 0, change != "nothing");
+    }
 }
 
 void TestGridControl::cellsWithoutEditorShowTheirFormats_data()

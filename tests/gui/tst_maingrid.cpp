@@ -7,6 +7,7 @@
 #include "platform/gridcontrol.h"
 #include "shell/maingrid.h"
 #include "support/modalscript.h"
+#include "support/onscreen.h"
 #include "support/testprogram.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -176,6 +178,8 @@ private slots:
     void hiddenAndAbsentCategories();
     void gridHoldsEveryCellOfTheLayout_data();
     void gridHoldsEveryCellOfTheLayout();
+    void refreshAfterChangeShowsIt_data();
+    void refreshAfterChangeShowsIt();
     void zeroAndBlankMarks();
     void decimalMarksToggle();
     void blankNames();
@@ -333,6 +337,58 @@ void TestMainGrid::gridHoldsEveryCellOfTheLayout()
     // Mark 31 (when present) sits in column 34 with its own score.
     if (marks >= 31)
         QCOMPARE(a.text(5, 34), QString("%1").arg((3 + 31) % 11, 3));
+}
+
+// After a change and a refresh the screen shows the new figures wherever
+// they are, the other cells as they were, and the grid stays where it was.
+void TestMainGrid::refreshAfterChangeShowsIt_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("row"); // a cell that must show a new text
+    QTest::addColumn<int>("col");
+    // Student 1 sorts first (row 5); mark 30 is column 33, far to the right.
+    QTest::newRow("a score in view") << 0 << 5 << 33;
+    QTest::newRow("a name in the frozen columns") << 1 << 5 << 1;
+    QTest::newRow("a mark name in the frozen rows") << 2 << 2 << 33;
+    QTest::newRow("nothing") << 3 << 0 << 0;
+}
+
+void TestMainGrid::refreshAfterChangeShowsIt()
+{
+    QFETCH(int, change);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    App a;
+    a.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&a.main()));
+    a.open(makeClass({.students = 40, .marks = 30, .term = 2, .catweights = {50, 50}}));
+    test::settlePainting();
+    GridControl &g = a.grid();
+    QScrollBar *h = g.mainView()->horizontalScrollBar(), *v = g.mainView()->verticalScrollBar();
+    const int activeRow = g.activeRow(), activeCol = g.activeCol(), hPos = h->value(), vPos = v->value();
+    QVERIFY(hPos > 0); // the final mark column is far to the right
+    QVERIFY(test::onScreen(g) == test::drawnAfresh(g));
+    const QString before = row > 0 ? a.text(row, col) : QString();
+
+    test::settlePainting(); // what drawing afresh left queued
+    classrec &c = a.st.cls;
+    if (change == 0)
+        c.students[1].marks[30] = 7;
+    else if (change == 1)
+        c.students[1].name = "ABBOTT, Al";
+    else if (change == 2)
+        c.markname[30] = "QZ";
+    c.termmarksok = false;
+    a.ctx->refreshMainWindow();
+    test::settlePainting(1);
+
+    QVERIFY(test::onScreen(g) == test::drawnAfresh(g));
+    if (row > 0)
+        QVERIFY2(a.text(row, col) != before, qPrintable(before));
+    QCOMPARE(g.activeRow(), activeRow);
+    QCOMPARE(g.activeCol(), activeCol);
+    QCOMPARE(h->value(), hPos);
+    QCOMPARE(v->value(), vPos);
 }
 
 void TestMainGrid::zeroAndBlankMarks()
