@@ -1,5 +1,4 @@
 #include "shell/batchreportcommands.h"
-#include "shell/previewcommands.h"
 
 #include "dialogs/vxfilopn.h"
 #include "dialogs/vxprnrw1.h"
@@ -7,6 +6,7 @@
 #include "dialogs/vxprnsi.h"
 #include "platform/printchannel.h"
 #include "shell/commands.h"
+#include "shell/previewcommands.h"
 #include "shell/vxmain.h"
 
 namespace vx
@@ -26,15 +26,12 @@ RwBatchResult PrintRecommendedWrite(AppState &app, Messages &msgs, PrintState &p
             if (!explanation.explain())
                 return;
             const PreviewHandler preview(entry, [&] {
-                const std::vector<std::string> names =
-                    hooks.pickClasses ? hooks.pickClasses(RwCaption()) : std::vector<std::string>{};
-                if (names.empty() || !hooks.loadBatch)
-                    return;
-                PreviewReport(&entry, setup, print, app.work, msgs, [&](PrintOutput &out) {
-                    const RwReportContext ctx{
-                        app.opt, app.work, print, {RwCompared(minFinal), RwCompared(minTerm)}};
-                    PrintRwBatch(out, names, hooks.loadBatch, ctx, msgs);
-                });
+                PreviewBatch(&entry, hooks, RwCaption(), setup, print, app.work, msgs,
+                             [&](PrintOutput &out, const std::vector<std::string> &names) {
+                                 const RwReportContext ctx{
+                                     app.opt, app.work, print, {RwCompared(minFinal), RwCompared(minTerm)}};
+                                 PrintRwBatch(out, names, hooks.loadBatch, ctx, msgs);
+                             });
             });
             if (!entry.choose(minFinal, minTerm, print))
                 return;
@@ -62,14 +59,12 @@ BatchResult PrintStudentInformation(AppState &app, Messages &msgs, PrintState &p
             print.BatchPrinting = true;
             StudentInfoColumns columns;
             const PreviewHandler preview(dialog, [&] {
-                const std::vector<std::string> names =
-                    hooks.pickClasses ? hooks.pickClasses(StudentInfoCaption()) : std::vector<std::string>{};
-                if (names.empty() || !hooks.loadBatch)
-                    return;
-                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
-                    const StudentInfoContext ctx{app.opt, app.work, print, app.comments, columns};
-                    PrintStudentInfoBatch(out, names, hooks.loadBatch, ctx, msgs);
-                });
+                PreviewBatch(
+                    &dialog, hooks, StudentInfoCaption(), setup, print, app.work, msgs,
+                    [&](PrintOutput &out, const std::vector<std::string> &names) {
+                        const StudentInfoContext ctx{app.opt, app.work, print, app.comments, columns};
+                        PrintStudentInfoBatch(out, names, hooks.loadBatch, ctx, msgs);
+                    });
             });
             if (!dialog.choose(columns, print))
                 return;

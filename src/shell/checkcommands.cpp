@@ -1,9 +1,9 @@
 #include "shell/checkcommands.h"
-#include "shell/previewcommands.h"
 
 #include "core/markneeded.h"
 #include "dialogs/vxcheck.h"
 #include "dialogs/vxneeded.h"
+#include "shell/previewcommands.h"
 #include "shell/reportcommands.h"
 #include "shell/vxmain.h"
 

@@ -1,5 +1,4 @@
 #include "shell/explaincommands.h"
-#include "shell/previewcommands.h"
 
 #include "core/calculate.h"
 #include "core/explain.h"
@@ -7,6 +6,7 @@
 #include "platform/gridcontrol.h"
 #include "shell/commands.h"
 #include "shell/maingrid.h"
+#include "shell/previewcommands.h"
 #include "shell/vxmain.h"
 
 #include <algorithm>

@@ -174,14 +174,12 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
             const QString caption = QString::fromLatin1(kMultipleCaption);
             // The batch to preview is picked as the print picks it.
             const PreviewHandler preview(dialog, [&] {
-                const std::vector<std::string> names =
-                    hooks.pickClasses ? hooks.pickClasses(caption) : std::vector<std::string>{};
-                if (names.empty() || !hooks.loadBatch)
-                    return;
-                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
-                    const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
-                    PrintMarksBatch(out, names, hooks.loadBatch, ctx, msgs);
-                });
+                PreviewBatch(
+                    &dialog, hooks, caption, setup, print, app.work, msgs,
+                    [&](PrintOutput &out, const std::vector<std::string> &names) {
+                        const MarksReportContext ctx{app.opt, app.work, print, reports.marks, reports.pick};
+                        PrintMarksBatch(out, names, hooks.loadBatch, ctx, msgs);
+                    });
             });
             if (!dialog.choose(caption, TFvxprncc::helpMultipleClasses, reports.marks, print))
                 return;
@@ -206,6 +204,17 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
         },
         hooks.today);
     return result;
+}
+
+void PreviewBatch(QWidget *over, const MarksCommandHooks &hooks, const QString &caption, PrintSetup &setup,
+                  PrintState &print, const WorkingValues &work, Messages &msgs, const BatchPreviewBody &body)
+{
+    if (!hooks.pickClasses || !hooks.loadBatch)
+        return;
+    const std::vector<std::string> names = hooks.pickClasses(caption);
+    if (names.empty())
+        return;
+    PreviewReport(over, setup, print, work, msgs, [&](PrintOutput &out) { body(out, names); });
 }
 
 BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs)

@@ -96,6 +96,12 @@ BatchResult PrintMarksForMultipleClasses(AppState &app, Messages &msgs, PrintSta
                                          ReportsState &reports, TFvxprncc &dialog,
                                          const MarksCommandHooks &hooks);
 
+// The preview of a report over classes on disk: the classes picked as its
+// print picks them (with caption), then body writes the batch into out.
+using BatchPreviewBody = std::function<void(PrintOutput &out, const std::vector<std::string> &names)>;
+void PreviewBatch(QWidget *over, const MarksCommandHooks &hooks, const QString &caption, PrintSetup &setup,
+                  PrintState &print, const WorkingValues &work, Messages &msgs, const BatchPreviewBody &body);
+
 // Loads a picked class from the class directory as batch printing does: no
 // prompt, no loading message, the batch password for a protected class.
 BatchLoader ClassDirectoryBatchLoader(const AppState &app, const PrintState &print, Messages &msgs);

@@ -1,10 +1,10 @@
 #include "shell/sheetcommands.h"
-#include "shell/previewcommands.h"
 
 #include "dialogs/vxprnbas.h"
 #include "dialogs/vxprnbms.h"
 #include "platform/printchannel.h"
 #include "shell/commands.h"
+#include "shell/previewcommands.h"
 #include "shell/vxmain.h"
 
 #include <memory>
@@ -31,14 +31,11 @@ BatchResult RunSheetBatch(AppState &app, Messages &msgs, PrintState &print, Prin
         [&] {
             print.BatchPrinting = true;
             const PreviewHandler preview(dialog, [&] {
-                const std::vector<std::string> names = hooks.pickClasses
-                                                           ? hooks.pickClasses(QString::fromLatin1(caption))
-                                                           : std::vector<std::string>{};
-                if (names.empty() || !hooks.loadBatch)
-                    return;
-                PreviewReport(&dialog, setup, print, app.work, msgs, [&](PrintOutput &out) {
-                    job(out, names, SheetContext{app.opt, print, reports.sheets.extraLines(app.opt)});
-                });
+                PreviewBatch(
+                    &dialog, hooks, QString::fromLatin1(caption), setup, print, app.work, msgs,
+                    [&](PrintOutput &out, const std::vector<std::string> &names) {
+                        job(out, names, SheetContext{app.opt, print, reports.sheets.extraLines(app.opt)});
+                    });
             });
             if (!dialog.choose(reports.sheets, print))
                 return;

@@ -1,9 +1,9 @@
 #include "shell/studentreportcommands.h"
-#include "shell/previewcommands.h"
 
 #include "core/calculate.h"
 #include "dialogs/vxprnfpr.h"
 #include "dialogs/vxprnind.h"
+#include "shell/previewcommands.h"
 #include "shell/studentcommands.h"
 #include "shell/vxmain.h"
 
