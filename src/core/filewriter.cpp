@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -81,6 +82,22 @@ std::string UniqueTempName(const std::string &final, const char *suffix)
 {
     static std::atomic<unsigned long> counter{0};
     return "." + final + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + suffix;
+}
+
+std::optional<long> UniqueTempNameProcess(const std::string &name, const char *suffix)
+{
+    const std::string end(suffix);
+    if (name.size() <= end.size() + 1 || name.front() != '.' ||
+        name.compare(name.size() - end.size(), end.size(), end) != 0)
+        return std::nullopt;
+    const std::size_t dash = name.rfind('-');
+    const std::size_t dot = dash == std::string::npos ? dash : name.rfind('.', dash);
+    if (dot == std::string::npos || dot == 0)
+        return std::nullopt;
+    const long pid = std::strtol(name.c_str() + dot + 1, nullptr, 10);
+    if (pid <= 0)
+        return std::nullopt;
+    return pid;
 }
 
 std::optional<mode_t> RegularFileMode(const std::string &path)

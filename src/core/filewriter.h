@@ -21,6 +21,9 @@ using FileFault = std::function<int(FileStep step, const std::string &path)>;
 // A name beside `final` that no other process, and no other temporary of
 // this process, uses: "." + final + "." + pid + "-" + n + suffix.
 std::string UniqueTempName(const std::string &final, const char *suffix);
+// The process id in a name UniqueTempName made with suffix; nullopt for any
+// other name.
+std::optional<long> UniqueTempNameProcess(const std::string &name, const char *suffix);
 
 // The permission bits of an existing regular file, nullopt when there is none.
 std::optional<mode_t> RegularFileMode(const std::string &path);

@@ -66,18 +66,11 @@ std::optional<std::int64_t> classFilesTime(const std::string &dir, const std::st
     return newest;
 }
 
-// A temporary of a writer that was killed before it could rename it:
-// ".NAME.recovery.PID-N.tmp" whose PID is gone.
+// A temporary of a writer that was killed before it could rename it.
 bool isOrphanTemp(const std::string &name)
 {
-    if (name.empty() || name.front() != '.' || !endsWith(name, ".tmp"))
-        return false;
-    const std::size_t dash = name.rfind('-');
-    const std::size_t dot = dash == std::string::npos ? dash : name.rfind('.', dash);
-    if (dot == std::string::npos)
-        return false;
-    const long pid = std::strtol(name.c_str() + dot + 1, nullptr, 10);
-    return pid > 0 && pid != long(::getpid()) && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    const std::optional<long> pid = UniqueTempNameProcess(name, ".tmp");
+    return pid && *pid != long(::getpid()) && ::kill(pid_t(*pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace

@@ -158,3 +158,12 @@ TEST(FileReader, OnlyRegularFilesOfBoundedSize)
 }
 
 } // namespace
+
+TEST(FileWriter, TemporaryNamesTellTheirProcess)
+{
+    const std::string made = UniqueTempName("MATH10.recovery", ".tmp");
+    EXPECT_EQ(UniqueTempNameProcess(made, ".tmp"), std::optional<long>(long(::getpid())));
+    for (const char *other : {"MATH10.recovery", ".MATH10.recovery.tmp", ".MATH10.recovery.0-1.tmp",
+                              ".MATH10.recovery.x-1.tmp", ".MATH10.recovery.12-1.new", ".tmp"})
+        EXPECT_EQ(UniqueTempNameProcess(other, ".tmp"), std::nullopt) << other;
+}
