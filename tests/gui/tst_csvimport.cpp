@@ -7,6 +7,7 @@
 #include "support/classfixture.h"
 #include "support/markfixture.h"
 #include "support/modalscript.h"
+#include "support/opentextfile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,17 +60,6 @@ struct CsvFixture : MarkFixture {
     void write(const QString &name, const std::string &bytes) const
     {
         test::writeFile(QDir(dir.path()).filePath(name), bytes);
-    }
-    // Picks the file by name in Open Text File.
-    static void pick(QDialog &d, const QString &name)
-    {
-        auto *files = d.findChild<QListWidget *>("FileListBox");
-        QVERIFY(files);
-        const QList<QListWidgetItem *> found = files->findItems(name, Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        const QRect r = files->visualItemRect(found.front());
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, r.center());
     }
     QStringList names() const
     {
@@ -230,7 +220,7 @@ void TstCsvImport::menuCommandAppendsSortedStudents()
     QAction *a = f.main->action("MnImportStudentsCsv");
     QVERIFY(a && a->isEnabled());
     ModalScript script;
-    script.then("Fvxopntxt", [&](QDialog &d) { CsvFixture::pick(d, "list.csv"); })
+    script.then("Fvxopntxt", [&](QDialog &d) { test::pickTextFile(d, "list.csv"); })
         .then("Fvxcsvimp", [&](QDialog &d) {
             QCOMPARE(previewRow(d, 3), (QStringList{"", "", "", "", "skipped: empty row"}));
             click(d, "BbOk");
@@ -252,7 +242,7 @@ void TstCsvImport::fullClassTakesFiveOfAHundred()
         hundred += "PUPIL " + std::to_string(i) + "\n";
     f.write("hundred.csv", hundred);
     ModalScript script;
-    script.then("Fvxopntxt", [&](QDialog &d) { CsvFixture::pick(d, "hundred.csv"); })
+    script.then("Fvxopntxt", [&](QDialog &d) { test::pickTextFile(d, "hundred.csv"); })
         .then("Fvxcsvimp", [&](QDialog &d) {
             QCOMPARE(previewRow(d, 5).last(), QString("added"));
             QCOMPARE(previewRow(d, 6).last(), QString("skipped: class full"));
@@ -282,7 +272,7 @@ void TstCsvImport::cancelChangesNothing()
     CsvFixture f;
     f.write("list.csv", "Name\nWONG JAMES\n");
     ModalScript script;
-    script.then("Fvxopntxt", [&](QDialog &d) { CsvFixture::pick(d, "list.csv"); })
+    script.then("Fvxopntxt", [&](QDialog &d) { test::pickTextFile(d, "list.csv"); })
         .then("Fvxcsvimp", [&](QDialog &d) { click(d, "BbCancel"); });
     f.main->action("MnImportStudentsCsv")->trigger();
     QCOMPARE(script.remaining(), 0);

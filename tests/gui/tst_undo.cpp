@@ -8,6 +8,7 @@
 #include "shell/vxmain.h"
 #include "support/markfixture.h"
 #include "support/modalscript.h"
+#include "support/opentextfile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -171,12 +172,7 @@ const Kind kinds[] = {
          csv.write("Surname,Given\nWong,James\nAdams,Ann\n");
          csv.close();
          s.then("Fvxopntxt", [](QDialog &d) {
-              auto *files = d.findChild<QListWidget *>("FileListBox");
-              const QList<QListWidgetItem *> found = files->findItems("list.csv", Qt::MatchExactly);
-              QCOMPARE(found.size(), 1);
-              const QRect r = files->visualItemRect(found.front());
-              QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, r.center());
-              QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, r.center());
+              test::pickTextFile(d, "list.csv");
           }).then("Fvxcsvimp", [](QDialog &d) { click(d, "BbOk"); });
          f.item("MnImportStudentsCsv").trigger();
      }},
