@@ -1,6 +1,6 @@
 // The individual and full-page reports of a full class (60 students, 100
 // marks) into the print file, with the calculation a stale class needs.
-#include "studentreportclass.h"
+#include "reportclass.h"
 
 #include "core/calculate.h"
 #include "print/printfile.h"

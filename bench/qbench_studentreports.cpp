@@ -1,6 +1,6 @@
 // The individual and full-page reports of a full class (60 students, 100
 // marks) drawn into a PDF file by the program's printer channel.
-#include "studentreportclass.h"
+#include "reportclass.h"
 
 #include "core/calculate.h"
 #include "platform/printchannel.h"

@@ -1,4 +1,4 @@
-// A full class for the student report benchmarks: 60 students, 100 marks,
+// A full class for the report benchmarks: 60 students, 100 marks,
 // 10 categories, term 3, results stale, comments on every student.
 #pragma once
 
