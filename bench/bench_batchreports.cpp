@@ -13,16 +13,12 @@
 
 #include "classesondisk.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 using namespace vx;
 namespace fs = std::filesystem;
@@ -92,24 +88,7 @@ void WholeProcess(benchmark::State &state, const char *report, bool pdf)
     if (std::string(report) == "studentinfo")
         args.emplace_back("--comments");
     args.insert(args.end(), disk.paths.begin(), disk.paths.end());
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, cli.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start veltrix-cli");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("veltrix-cli failed");
-            return;
-        }
-    }
-    state.counters["classes"] = Classes;
+    bench::RunCliPerIteration(state, std::move(args));
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 
 #include "classesondisk.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,15 +16,12 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
-
 using namespace vx;
 namespace fs = std::filesystem;
 
 namespace
 {
 
-using bench::Classes;
 using bench::CliPath;
 using bench::Disk;
 
@@ -50,24 +45,7 @@ void WholeProcess(benchmark::State &state, bool xlsx)
         cli,         "export", xlsx ? "xlsx" : "csv",
         "--results", "--out",  xlsx ? (disk.dir / "all.xlsx").string() : csvDir.string()};
     args.insert(args.end(), disk.paths.begin(), disk.paths.end());
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, cli.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start veltrix-cli");
-            return;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("veltrix-cli failed");
-            return;
-        }
-    }
-    state.counters["classes"] = Classes;
+    bench::RunCliPerIteration(state, std::move(args));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // 200 full classes saved in a scratch directory for the benchmarks that run
-// over classes on disk, and the path of the built command-line tool.
+// over classes on disk, the path of the built command-line tool, and a run
+// of it per iteration.
 #pragma once
 
 #include "core/classstore.h"
@@ -7,12 +8,18 @@
 #include "settings/classfileparams.h"
 #include "settings/options.h"
 
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+extern char **environ;
 
 namespace vx::bench
 {
@@ -90,6 +97,30 @@ inline std::string CliPath()
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return (exe.parent_path().parent_path() / "src" / "cli" / "veltrix-cli").string();
+}
+
+// Runs the tool with args (args[0] its path) once per iteration of state;
+// a run that cannot start or fails ends the benchmark with an error.
+inline void RunCliPerIteration(benchmark::State &state, std::vector<std::string> args)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("cannot start veltrix-cli");
+            return;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("veltrix-cli failed");
+            return;
+        }
+    }
+    state.counters["classes"] = Classes;
 }
 
 } // namespace vx::bench
