@@ -1,5 +1,6 @@
 #include "dialogs/sheetfields.h"
 
+#include "dialogs/choicelist.h"
 #include "dialogs/dialogbase.h"
 #include "dialogs/editsupport.h"
 
@@ -20,34 +21,6 @@
 
 namespace vx
 {
-
-namespace
-{
-
-template <typename Choice> void Fill(QComboBox *list)
-{
-    for (Choice c : AllChoices<Choice>()) {
-        const std::string_view t = ChoiceText(c);
-        list->addItem(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-    }
-}
-
-template <typename Choice> void Select(QComboBox *list, Choice choice)
-{
-    const auto &all = AllChoices<Choice>();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i] == choice)
-            list->setCurrentIndex(static_cast<int>(i));
-}
-
-template <typename Choice> Choice Selected(const QComboBox *list)
-{
-    const auto &all = AllChoices<Choice>();
-    const int i = std::clamp(list->currentIndex(), 0, static_cast<int>(all.size()) - 1);
-    return all[static_cast<std::size_t>(i)];
-}
-
-} // namespace
 
 CorrectedNumberField::CorrectedNumberField(QLineEdit *edit, int min, int max, std::function<int()> fallback)
     : QObject(edit), m_edit(edit), m_min(min), m_max(max), m_fallback(std::move(fallback))
@@ -90,8 +63,8 @@ PrintingChoices::PrintingChoices(const char *sizeName, const char *orientationNa
     group->setObjectName(QStringLiteral("GbPrinting"));
     sizeList->setObjectName(QString::fromLatin1(sizeName));
     orientationList->setObjectName(QString::fromLatin1(orientationName));
-    Fill<PrintSize>(sizeList);
-    Fill<PageOrientation>(orientationList);
+    FillChoices<PrintSize>(sizeList);
+    FillChoices<PageOrientation>(orientationList);
     auto *form = new QFormLayout(group);
     form->addRow(QStringLiteral("Print Size"), sizeList);
     form->addRow(QStringLiteral("Orientation"), orientationList);
@@ -99,18 +72,18 @@ PrintingChoices::PrintingChoices(const char *sizeName, const char *orientationNa
 
 void PrintingChoices::set(PrintSize size, PageOrientation orientation)
 {
-    Select(sizeList, size);
-    Select(orientationList, orientation);
+    SelectChoice(sizeList, size);
+    SelectChoice(orientationList, orientation);
 }
 
 PrintSize PrintingChoices::size() const
 {
-    return Selected<PrintSize>(sizeList);
+    return SelectedChoice<PrintSize>(sizeList);
 }
 
 PageOrientation PrintingChoices::orientation() const
 {
-    return Selected<PageOrientation>(orientationList);
+    return SelectedChoice<PageOrientation>(orientationList);
 }
 
 void LayOutSheetDialog(VxDialog &d, std::initializer_list<std::pair<const char *, QLineEdit *>> fields,

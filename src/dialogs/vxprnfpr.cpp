@@ -1,6 +1,7 @@
 #include "dialogs/vxprnfpr.h"
 
 #include "dialogs/batchprintfields.h"
+#include "dialogs/choicelist.h"
 
 #include "dialogs/editsupport.h"
 #include "platform/gridcontrol.h"
@@ -51,9 +52,7 @@ TFvxprnfpr::TFvxprnfpr(AppState &state, QWidget *parent) : VxDialog(parent), m_s
 
     m_size = new QComboBox;
     m_size->setObjectName(QStringLiteral("Coprintsizefpr"));
-    for (PrintSize s : AllChoices<PrintSize>())
-        m_size->addItem(
-            QString::fromLatin1(ChoiceText(s).data(), static_cast<qsizetype>(ChoiceText(s).size())));
+    FillChoices<PrintSize>(m_size);
 
     auto *group = new QGroupBox(QStringLiteral("Print"));
     group->setObjectName(QStringLiteral("Gbprint"));
@@ -118,7 +117,7 @@ bool TFvxprnfpr::choose(FullPageReportOptions &options, PrintState &print)
 {
     m_date->setText(ToQ(print.PrintDate));
     m_title->setText(QStringLiteral("REPORT"));
-    m_size->setCurrentIndex(static_cast<int>(options.printSize));
+    SelectChoice(m_size, options.printSize);
     for (QCheckBox *b : {m_comments, m_average, m_absences, m_signature})
         b->setChecked(true);
     {
@@ -135,8 +134,7 @@ bool TFvxprnfpr::choose(FullPageReportOptions &options, PrintState &print)
         options.ReportTitle = FromQ(m_title->text());
         for (int r = 1; r <= headingRows; ++r)
             m_state.opt.heading[r] = FromQ(m_grid->text(r, 1));
-        options.printSize =
-            AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
+        options.printSize = SelectedChoice<PrintSize>(m_size);
         options.comments = m_comments->isChecked();
         options.classAverage = m_average->isChecked();
         options.absences = m_absences->isChecked();

@@ -1,6 +1,7 @@
 #include "dialogs/vxprnind.h"
 
 #include "dialogs/batchprintfields.h"
+#include "dialogs/choicelist.h"
 
 #include "dialogs/editsupport.h"
 #include "platform/keyfiltervalidator.h"
@@ -29,9 +30,7 @@ TFvxprnind::TFvxprnind(AppState &state, QWidget *parent) : VxDialog(parent), m_s
     m_date = MakeDateEdit();
     m_size = new QComboBox;
     m_size->setObjectName(QStringLiteral("Coprintsizeind"));
-    for (PrintSize s : AllChoices<PrintSize>())
-        m_size->addItem(
-            QString::fromLatin1(ChoiceText(s).data(), static_cast<qsizetype>(ChoiceText(s).size())));
+    FillChoices<PrintSize>(m_size);
 
     auto *group = new QGroupBox(QStringLiteral("Print"));
     group->setObjectName(QStringLiteral("Gbprint"));
@@ -68,15 +67,14 @@ bool TFvxprnind::choose(IndividualReportOptions &options, PrintState &print)
 {
     print.BatchPassword.clear();
     m_date->setText(ToQ(print.PrintDate));
-    m_size->setCurrentIndex(static_cast<int>(options.printSize));
+    SelectChoice(m_size, options.printSize);
     m_descriptions->setChecked(true);
     m_absences->setChecked(true);
     m_comments->setChecked(false);
     m_date->setFocus();
     const auto store = [&] {
         print.PrintDate = FromQ(m_date->text());
-        options.printSize =
-            AllChoices<PrintSize>()[static_cast<std::size_t>(std::max(m_size->currentIndex(), 0))];
+        options.printSize = SelectedChoice<PrintSize>(m_size);
         options.descriptions = m_descriptions->isChecked();
         options.absences = m_absences->isChecked();
         options.comments = m_comments->isChecked();
