@@ -8,6 +8,7 @@
 #include "shell/reportcommands.h"
 #include "shell/sheetcommands.h"
 #include "shell/vxmain.h"
+#include "support/classfixture.h"
 #include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 #include "support/testprogram.h"
@@ -39,13 +40,6 @@ void Click(QWidget *dialog, const char *name)
 QLineEdit *Edit(QWidget *dialog, const QString &name)
 {
     return dialog->findChild<QLineEdit *>(name);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -309,7 +303,7 @@ private slots:
         QVERIFY(app.cls == before);
         QVERIFY(print.PlainPrintFont);
         QVERIFY(!print.BatchPrinting);
-        const QByteArray text = ReadAll(printFile());
+        const QByteArray text = test::readFile(printFile());
         QVERIFY(text.startsWith(attendance ? "               " : "                         MARK SHEET"));
         QVERIFY(text.endsWith("\f"));
         QCOMPARE(text.count('\f'), 1);
@@ -365,7 +359,7 @@ private slots:
             window.action(item)->trigger();
             QCOMPARE(script.remaining(), 0);
             QVERIFY(pickerCaption.contains(attendance ? "Attendance" : "Mark Sheets"));
-            const QByteArray text = ReadAll(classes.filePath("LOG.TXT"));
+            const QByteArray text = test::readFile(classes.filePath("LOG.TXT"));
             QVERIFY2(text.contains(attendance ? "ATTENDANCE" : "MARK SHEET"), text.constData());
         }
     }

@@ -2,6 +2,7 @@
 // file, a batch with a refused class, and the PDF read back as text.
 #include "platform/printchannel.h"
 #include "print/printfile.h"
+#include "support/classfixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,13 +29,6 @@ Result RunCli(const QStringList &args)
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardError())};
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 // Lines without trailing spaces, blank lines or the page margin's indent.
@@ -87,7 +81,7 @@ private slots:
                            path("MATH10")});
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, QStringLiteral("Invalid Password for SECRET !\n"));
-        const QByteArray text = ReadAll(path("b.txt"));
+        const QByteArray text = test::readFile(path("b.txt"));
         const QList<QByteArray> parts = text.split('\f');
         QCOMPARE(parts.size(), 3);
         QVERIFY(parts[1].isEmpty());
@@ -102,7 +96,7 @@ private slots:
                          "--no-descriptions", "--out", path("n.txt"), path("MATH10")})
                      .status,
                  0);
-        const QByteArray text = ReadAll(path("n.txt"));
+        const QByteArray text = test::readFile(path("n.txt"));
         QVERIFY(!text.contains("MARK STATISTICS"));
         QVERIFY(!text.contains("Ann Lee"));
         QVERIFY(!text.contains("T1="));
@@ -130,7 +124,7 @@ private slots:
         const QStringList common{"print", "marks", "--date", "Mon 5 Jan 1998", "--no-descriptions"};
         QCOMPARE(RunCli(common + QStringList{"--out", path("m.txt"), path("MATH10")}).status, 0);
         QCOMPARE(RunCli(common + QStringList{"--pdf", "--out", path("m.pdf"), path("MATH10")}).status, 0);
-        QByteArray file = ReadAll(path("m.txt"));
+        QByteArray file = test::readFile(path("m.txt"));
         file.replace("\r\n", "\n");
         const QString fileText = QString::fromStdString(Cp437ToUtf8(file.toStdString()));
 

@@ -7,6 +7,7 @@
 #include "platform/printchannel.h"
 #include "shell/reportcommands.h"
 #include "shell/vxmain.h"
+#include "support/classfixture.h"
 #include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 #include "support/testprogram.h"
@@ -82,13 +83,6 @@ void FillTwoTermClass(classrec &c)
     c.statsok = false;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 } // namespace
 
 class TestReports : public QObject
@@ -137,7 +131,7 @@ class TestReports : public QObject
         return printed;
     }
 
-    static bool IsPdf(const QString &path) { return ReadAll(path).startsWith("%PDF-"); }
+    static bool IsPdf(const QString &path) { return test::readFile(path).startsWith("%PDF-"); }
 
 private slots:
     void initTestCase()
@@ -265,7 +259,7 @@ private slots:
         MnStatisticsClick(app, msgs, print, *setup, reports, dialog);
         QVERIFY(reports.marks.orientation == PageOrientation::Portrait);
         QVERIFY(reports.marks.printSize == PrintSize::Large);
-        const QByteArray text = ReadAll(printFile());
+        const QByteArray text = test::readFile(printFile());
         const QByteArray rule = QByteArray(74, '\xC4') + "\r\n";
         QVERIFY2(text.startsWith("MARK STATISTICS - Final\r\n" + rule + "TERM WEIGHTS: 1-  1 2-  1\r\n" +
                                  rule + "MEDIAN: 85"),
@@ -426,7 +420,7 @@ private slots:
         QVERIFY(!print.PlainPrintFont);
         QVERIFY(msgs.shown.empty());
         // printed in name order with blank names, then put back in number order
-        const QByteArray text = ReadAll(printFile());
+        const QByteArray text = test::readFile(printFile());
         QVERIFY(text.contains("\r\n 1. " + QByteArray(21, ' ') + "      9 "));
         QVERIFY(text.contains("    Tue 22 Dec 2026"));
         QCOMPARE(app.cls.order[1], int16_t(2));
@@ -487,7 +481,7 @@ private slots:
                  std::vector<std::string>{"Current class has not been saved\rContinue print anyway ?\r"});
         QVERIFY(!print.BatchPrinting);
         QVERIFY(app.cls == before);
-        QCOMPARE(ReadAll(printFile()).count('\f'), 1);
+        QCOMPARE(test::readFile(printFile()).count('\f'), 1);
     }
 
     void multipleClassesCommandEndsOnNoToTheUnsavedQuestion()
@@ -638,7 +632,7 @@ private slots:
         });
         window.action("MnMarksCurrentClass")->trigger();
         QCOMPARE(caption, QStringLiteral("Print Current Class"));
-        QVERIFY(ReadAll(printFile()).startsWith("    "));
+        QVERIFY(test::readFile(printFile()).startsWith("    "));
         QVERIFY(window.sortKey() == SortKey::StudentNumber);
         QCOMPARE(st.cls.order[1], int16_t(2));
         QCOMPARE(refreshed, 1);

@@ -7,6 +7,7 @@
 #include "platform/printchannel.h"
 #include "shell/batchreportcommands.h"
 #include "shell/vxmain.h"
+#include "support/classfixture.h"
 #include "support/modalscript.h"
 #include "support/scriptedmessages.h"
 #include "support/testprogram.h"
@@ -68,13 +69,6 @@ classrec OneStudentClass(const char *name, int term, double termMark, double fin
     s.termmarks[term] = termMark;
     s.finalmark = final;
     return c;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
 }
 
 } // namespace
@@ -247,7 +241,7 @@ private slots:
         QCOMPARE(r.wrongTerm, std::vector<std::string>{"B"});
         QCOMPARE(msgs.texts(), std::vector<std::string>{"No R/W report for B.\rWrong Term."});
         QVERIFY(msgs.shown[0].kind == MessageKind::Warning);
-        const QByteArray file = ReadAll(printFile());
+        const QByteArray file = test::readFile(printFile());
         QCOMPARE(file.count('\f'), 1);
         // term 70 against an ignored minimum, final 60 against 50: R
         QVERIFY(file.contains("   70   60    R \r\n"));
@@ -285,7 +279,7 @@ private slots:
             PrintStudentInformation(app, msgs, print, *setup, reports, dialog, hooks({"A"}));
         QCOMPARE(first.printed, std::vector<std::string>{"A"});
         QCOMPARE(pickerCaption, QStringLiteral("Print Student Information"));
-        const QByteArray flipped = ReadAll(printFile());
+        const QByteArray flipped = test::readFile(printFile());
         // every column but the comments switched off: spaces in their place
         QVERIFY(flipped.contains(" 1. Ann" + QByteArray(18, ' ') +
                                  QByteArray(8 + 4 + 12 + 6 + 6 + 6 + 7, ' ') + "\r\n1-\r\n"));
@@ -294,7 +288,7 @@ private slots:
         QCOMPARE(seen[0], std::vector<bool>(std::begin(defaults), std::end(defaults)));
         QCOMPARE(seen[1], seen[0]);
         QVERIFY(dateFocused);
-        const QByteArray plain = ReadAll(printFile());
+        const QByteArray plain = test::readFile(printFile());
         QCOMPARE(plain.count('\f'), 1);
         QVERIFY(plain.contains("    555-0100"));
         QVERIFY(msgs.shown.empty());
@@ -353,7 +347,7 @@ private slots:
                : PrintStudentInformation(app, msgs, print, *setup, reports, info, h).printed;
         QCOMPARE(script.remaining(), 0);
         QCOMPARE(printed, (std::vector<std::string>{"A", "C"}));
-        QVERIFY(ReadAll(pdf).startsWith("%PDF-"));
+        QVERIFY(test::readFile(pdf).startsWith("%PDF-"));
         QVERIFY(!QFile::exists(printFile()));
     }
 

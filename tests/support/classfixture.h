@@ -1,6 +1,7 @@
 // Small class text files for the picker tests, in the 4.0 layout.
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -14,6 +15,14 @@ inline void writeFile(const QString &path, const std::string &content)
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(content.data(), static_cast<qint64>(content.size()));
+}
+
+// The whole file; empty when it cannot be read.
+inline QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
 // A complete 4.0 text file with one category and the given counts.
